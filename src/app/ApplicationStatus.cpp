@@ -1,0 +1,77 @@
+// Shared application state and its small services.
+#include "app/ApplicationStatus.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+
+#include "app/Frontend.h"
+#include "common/Identity.h"
+#include "common/LeadingNumber.h"
+#include "convert/Temperature.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+const QString kTempModeKey = QStringLiteral("TempMode");
+
+}  // namespace
+
+ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend)
+    : settings_(settings), clock_(clock), frontend_(frontend) {}
+
+QString ApplicationStatus::ProductName() {
+    return ::ProductName();
+}
+
+QString ApplicationStatus::AppTitle() {
+    return ::AppTitle();
+}
+
+QString ApplicationStatus::VersionText() {
+    return ::VersionText();
+}
+
+std::uint8_t ApplicationStatus::GetTempMode() const {
+    const QString stored =
+        settings_.Read(AppTitle(), AppTitle(), kTempModeKey, QStringLiteral("0"));
+    const double rounded = RoundHalfEven(LeadingNumber(stored));
+    return rounded == 1.0 ? 1 : 0;
+}
+
+bool ApplicationStatus::SaveTempMode(std::uint8_t value) {
+    return settings_.Write(AppTitle(), AppTitle(), kTempModeKey, QString::number(value));
+}
+
+void ApplicationStatus::WaitMilliseconds(std::int32_t ms) {
+    const std::uint32_t start = clock_.TickMilliseconds();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Sleep in the event loop rather than spin: a single-shot timer set to the time still to go
+    // guarantees a wake-up, and any other event (a timer tick, a click) is served on the way.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (true) {
+        // The signed difference keeps the wait right when the tick counter wraps.
+        const auto elapsed = static_cast<std::int32_t>(clock_.TickMilliseconds() - start);
+        if (elapsed >= ms) {
+            return;
+        }
+        wake.start(std::chrono::milliseconds(ms - elapsed));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+double ApplicationStatus::CelsiusToFahrenheit(double celsius) {
+    return ::CelsiusToFahrenheit(celsius);
+}
+
+double ApplicationStatus::FahrenheitToCelsius(double fahrenheit) {
+    return ::FahrenheitToCelsius(fahrenheit);
+}
+
+void ApplicationStatus::SetHardStatus(const HardStatus& record) {
+    published_ = record;
+    frontend_.UpdatePindleInfomation();
+}

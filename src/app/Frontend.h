@@ -1,0 +1,33 @@
+// Frontend: everything the core needs from whatever shows it (the desktop windows, the terminal,
+// or a test double). The core never calls a window directly.
+#pragma once
+
+#include <QString>
+
+class Frontend {
+  public:
+    virtual ~Frontend() = default;
+
+    // Operation panel: enable or disable it, and refresh it from the published logger information.
+    virtual void EnablePanel(bool enabled) = 0;
+    virtual void UpdatePindleInfomation() = 0;
+    // Main window: enable or disable it for user input.
+    virtual void EnableMainWindow(bool enabled) = 0;
+    // A message box with an OK button, titled with the application title.
+    virtual void ShowMessage(const QString& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // The busy (hourglass) pointer over the application, or the normal one.
+    virtual void SetBusyPointer(bool busy) = 0;
+};
+
+// A front end that shows nothing and answers No; for code that runs without one.
+class NullFrontend final : public Frontend {
+  public:
+    void EnablePanel(bool) override {}
+    void UpdatePindleInfomation() override {}
+    void EnableMainWindow(bool) override {}
+    void ShowMessage(const QString&) override {}
+    bool AskYesNo(const QString&) override { return false; }
+    void SetBusyPointer(bool) override {}
+};

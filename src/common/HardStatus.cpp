@@ -1,0 +1,42 @@
+// Names of the HardStatus fields.
+#include "common/HardStatus.h"
+
+const char* HardStatusFieldName(std::size_t field) {
+    static constexpr std::array<const char*, kHardStatusFieldCount> kNames = {
+        "ModelName",
+        "FirmwareVersion",
+        "OperationState",
+        "ReservationState",
+        "BatteryState",
+        "BatteryFault",
+        "BatteryVoltage",
+        "RecordStart",
+        "IntervalValue",
+        "IntervalUnit",
+        "RecordCount",
+        "WritePosition",
+        "ReservedStart",
+        "ReservedIntervalValue",
+        "ReservedIntervalUnit",
+        "RecordingMode",
+        "LoopCount",
+        "RecognitionName",
+        "DownloadState",
+        "UpperAlarmSwitch",
+        "LowerAlarmSwitch",
+        "UpperAlarmC",
+        "LowerAlarmC",
+        "UpperAlarmF",
+        "LowerAlarmF",
+        "LoggerClock",
+        "FirstRecordTime",
+        "LastRecordTime",
+        "DataFileName",
+        "RecordModeSetting",
+        "MinimumIntervalSeconds",
+        "ActiveIntervalValue",
+        "ActiveIntervalUnit",
+        "FirmwareNumber",
+    };
+    return field < kNames.size() ? kNames[field] : "";
+}

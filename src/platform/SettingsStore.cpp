@@ -1,0 +1,38 @@
+// Settings store on QSettings INI files.
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString GroupKey(const QString& section, const QString& key) {
+    return section + u'/' + key;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore()
+    : folder_(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) {}
+
+SettingsStore::SettingsStore(const QString& folder) : folder_(folder) {}
+
+QString SettingsStore::FilePath(const QString& app) const {
+    return QDir(folder_).filePath(app + QStringLiteral("/settings.ini"));
+}
+
+QString SettingsStore::Read(const QString& app, const QString& section, const QString& key,
+                            const QString& default_value) const {
+    const QSettings settings(FilePath(app), QSettings::IniFormat);
+    const QVariant value = settings.value(GroupKey(section, key));
+    return value.isValid() ? value.toString() : default_value;
+}
+
+bool SettingsStore::Write(const QString& app, const QString& section, const QString& key,
+                          const QString& value) {
+    QSettings settings(FilePath(app), QSettings::IniFormat);
+    settings.setValue(GroupKey(section, key), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

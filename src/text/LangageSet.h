@@ -1,0 +1,36 @@
+// LangageSet: every text the user sees, looked up by number, in Japanese (in force) and English.
+// Every lookup is a pure function; a key the table does not hold, or a key of the wrong kind,
+// gives the empty text.
+#pragma once
+
+#include <QString>
+
+#include "common/FieldValue.h"
+
+enum class Language : int { Japanese = 0, English = 1 };
+
+// The language in force: always Japanese (0).
+int CurrentLanguage();
+
+// Captions, menu items, messages and format patterns, keys 1..126.
+QString MessageText(int key);
+QString MessageText(int language, int key);
+
+// Words for logger state values, keys 0..17; the empty value gives "未設定".
+QString StatusWord(int key);
+QString StatusWord(const FieldValue& key);
+QString StatusWord(int language, int key);
+QString StatusWord(int language, const FieldValue& key);
+
+// Names of the kinds of data, keys 0..2 (downloaded, real-time, file).
+QString DataKindName(int key);
+
+// Titles of list and file columns, keys 0, 1, 3 and 11..15.
+QString ColumnTitle(int key);
+QString ColumnTitle(int language, int key);
+
+// Labels of logger information fields, keys 0..20.
+QString InfoFieldLabel(int key);
+QString InfoFieldLabel(int language, int key);
+
+QString CompanyName();
