@@ -74,7 +74,9 @@ bool RemoveDevice(const QString& folder, const QString& name) {
     return QFile::remove(QDir(folder).filePath(name + kSuffix));
 }
 
-QString LineLogPath(const QString& folder) { return QDir(folder).filePath("cbus.log"); }
+QString LineLogPath(const QString& folder) {
+    return QDir(folder).filePath("cbus.log");
+}
 
 void AppendLineLog(const QString& folder, int index, const QString& serial, int mode, int mask) {
     QFile file(LineLogPath(folder));

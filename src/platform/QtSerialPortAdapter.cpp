@@ -1,0 +1,147 @@
+// QSerialPort behind the engine's port interface. Only open, flush, read and write failures count
+// as port errors: modem-line calls fail harmlessly on some devices (a pseudo-terminal refuses RTS
+// with "Inappropriate ioctl for device").
+#include "platform/QtSerialPortAdapter.h"
+
+QtSerialPortAdapter::QtSerialPortAdapter(PortPaths paths) : paths_(std::move(paths)) {}
+
+namespace {
+
+QSerialPort::Parity ParityOf(char parity) {
+    switch (parity) {
+        case 'e':
+        case 'E':
+            return QSerialPort::EvenParity;
+        case 'o':
+        case 'O':
+            return QSerialPort::OddParity;
+        case 'm':
+        case 'M':
+            return QSerialPort::MarkParity;
+        case 's':
+        case 'S':
+            return QSerialPort::SpaceParity;
+        default:
+            return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits StopBitsOf(double stop_bits) {
+    if (stop_bits >= 2) {
+        return QSerialPort::TwoStop;
+    }
+    return stop_bits > 1 ? QSerialPort::OneAndHalfStop : QSerialPort::OneStop;
+}
+
+QSerialPort::DataBits DataBitsOf(int bits) {
+    switch (bits) {
+        case 5:
+            return QSerialPort::Data5;
+        case 6:
+            return QSerialPort::Data6;
+        case 7:
+            return QSerialPort::Data7;
+        default:
+            return QSerialPort::Data8;
+    }
+}
+
+}  // namespace
+
+void QtSerialPortAdapter::Open() {
+    if (port_.isOpen()) {
+        return;
+    }
+    const QString path = paths_.PathOf(com_port_);
+    if (path.isEmpty()) {
+        last_error_ = QStringLiteral("no device for COM%1").arg(com_port_);
+        failed_ = true;
+        return;
+    }
+    port_.setPortName(path);
+    port_.setReadBufferSize(settings_.input_buffer);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        Fail();
+        return;
+    }
+    port_.setBaudRate(settings_.baud_rate);
+    port_.setParity(ParityOf(settings_.parity));
+    port_.setDataBits(DataBitsOf(settings_.data_bits));
+    port_.setStopBits(StopBitsOf(settings_.stop_bits));
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setRequestToSend(settings_.rts);
+    // Setting the line parameters may fail on devices that are not real UARTs; that is not a port
+    // failure, so the error it leaves behind is cleared.
+    port_.clearError();
+}
+
+void QtSerialPortAdapter::Close() {
+    if (port_.isOpen()) {
+        port_.close();
+    }
+    port_.clearError();
+}
+
+std::int64_t QtSerialPortAdapter::InputCount() {
+    if (!port_.isOpen()) {
+        return 0;
+    }
+    // Take in whatever the driver holds without blocking.
+    port_.waitForReadyRead(0);
+    CheckPortState();
+    return port_.bytesAvailable();
+}
+
+QByteArray QtSerialPortAdapter::ReadAll() {
+    if (!port_.isOpen()) {
+        failed_ = true;
+        return QByteArray();
+    }
+    QByteArray bytes = port_.readAll();
+    CheckPortState();
+    return bytes;
+}
+
+void QtSerialPortAdapter::Write(const QByteArray& bytes) {
+    if (!port_.isOpen() || port_.write(bytes) != bytes.size()) {
+        Fail();
+        return;
+    }
+    port_.waitForBytesWritten(0);
+    CheckPortState();
+}
+
+void QtSerialPortAdapter::ClearInput() {
+    if (!port_.isOpen()) {
+        failed_ = true;
+        return;
+    }
+    port_.waitForReadyRead(0);
+    port_.readAll();
+    if (!port_.clear(QSerialPort::Input)) {
+        Fail();
+        return;
+    }
+    CheckPortState();
+}
+
+void QtSerialPortAdapter::ClearError() {
+    failed_ = false;
+    port_.clearError();
+}
+
+void QtSerialPortAdapter::Fail() {
+    failed_ = true;
+    last_error_ = port_.errorString();
+}
+
+void QtSerialPortAdapter::CheckPortState() {
+    switch (port_.error()) {
+        case QSerialPort::NoError:
+        case QSerialPort::UnsupportedOperationError:
+        case QSerialPort::TimeoutError:
+            return;
+        default:
+            Fail();
+    }
+}
