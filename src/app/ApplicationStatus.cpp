@@ -18,8 +18,22 @@ const QString kTempModeKey = QStringLiteral("TempMode");
 
 }  // namespace
 
-ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend)
-    : settings_(settings), clock_(clock), frontend_(frontend) {}
+const QString ApplicationStatus::kModelCode = QStringLiteral("ZRK02001");
+
+ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend,
+                                     SerialPort& port, Ftd2xx& ftdi)
+    : settings_(settings),
+      clock_(clock),
+      frontend_(frontend),
+      ft232r_(ftdi),
+      engine_(port, clock, frontend, [this](std::int32_t ms) { WaitMilliseconds(ms); }) {
+    engine_.SetRunFinishedHandler(
+        [this](const ReplyList& replies) { CommandRunFinished(replies); });
+    progress_timer_.stop();
+    QObject::connect(&progress_timer_, &QTimer::timeout, [this] { ProgressTick(); });
+}
+
+ApplicationStatus::~ApplicationStatus() = default;
 
 QString ApplicationStatus::ProductName() {
     return ::ProductName();

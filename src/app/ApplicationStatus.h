@@ -1,22 +1,34 @@
 // ApplicationStatus: the application's shared state (connected logger, published logger
-// information, recording settings), its identity, the stored temperature unit and the
-// responsive millisecond wait.
+// information, recording settings), its identity, the stored temperature unit, the responsive
+// millisecond wait, the device watch, the two gates every logger operation passes through, and
+// the progress logic. It owns the command engine and the FTDI bridge access.
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <memory>
 
 #include "app/ConnectedDevice.h"
 #include "common/HardStatus.h"
+#include "link/CommandControl.h"
+#include "link/Module_FT232R.h"
 
 class Clock;
+class DataFillingWindow;
 class Frontend;
+class Ftd2xx;
+class LoggerProtocol;
+class RealTimeWindow;
+class SerialPort;
 class SettingsStore;
 
 class ApplicationStatus {
   public:
-    // The store, clock and front end must outlive this object.
-    ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend);
+    // Everything passed in must outlive this object.
+    ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend, SerialPort& port,
+                      Ftd2xx& ftdi);
+    ~ApplicationStatus();
 
     static QString ProductName();
     static QString AppTitle();
@@ -27,8 +39,8 @@ class ApplicationStatus {
     std::uint8_t GetTempMode() const;
     bool SaveTempMode(std::uint8_t value);
 
-    // Returns after at least ms milliseconds on the tick counter, processing pending events all the
-    // while (at least once, even for 0). Correct across the wrap of the 32-bit tick.
+    // Returns after at least ms milliseconds on the tick counter, processing pending events all
+    // the while (at least once, even for 0). Correct across the wrap of the 32-bit tick.
     void WaitMilliseconds(std::int32_t ms);
 
     static double CelsiusToFahrenheit(double celsius);
@@ -36,10 +48,8 @@ class ApplicationStatus {
 
     // Connected logger and connection state (0 none, 1 connected).
     const ConnectedDevice& GetConnectedDevice() const { return connected_device_; }
-    void SetConnectedDevice(const ConnectedDevice& device) { connected_device_ = device; }
     void ClearConnectedDevice() { connected_device_ = ConnectedDevice(); }
     std::uint8_t GetConnectionState() const { return connection_state_; }
-    void SetConnectionState(std::uint8_t state) { connection_state_ = state; }
 
     // The published logger information, held by value: storing it refreshes the operation panel.
     void SetHardStatus(const HardStatus& record);
@@ -49,16 +59,65 @@ class ApplicationStatus {
     void SetRecordSettings(const HardStatus& record) { record_settings_ = record; }
     HardStatus GetRecordSettings() const { return record_settings_; }
 
+    // --- Device watch (one step per tick of the front end's 100 ms watch timer) ---
+    void CheckDevicePresence();
+    // 0 no FTDI device, 1 devices but no new logger (or one already recorded), 2 a logger found
+    // and recorded.
+    std::uint8_t FindLogger();
+    void LoggerArrived();
+    void LoggerRemoved();
+    // The CBUS line pulse on the recorded logger (all lines high, then low).
+    void PulseAdapterLines();
+    std::int32_t ConnectedComPort() const;
+
+    // --- The two gates ---
+    // Every logger operation is requested here; it runs only for a "ZRK02001" logger.
+    void RequestOperation(std::uint16_t op);
+    // The engine hands every finished run's replies here.
+    void CommandRunFinished(const ReplyList& replies);
+
+    // --- Progress of a download (kind 0) or of filling a data window from a file (kind 1) ---
+    void StartProgress(std::uint8_t kind);
+    void ProgressTick();
+    void EndProgress();
+    bool ProgressShown() const { return progress_running_; }
+    std::uint8_t ProgressKind() const { return progress_kind_; }
+
+    // Windows and parts the state refers to.
+    void SetProtocol(LoggerProtocol* protocol) { protocol_ = protocol; }
+    void SetRealDataForm(RealTimeWindow* window) { real_data_form_ = window; }
+    RealTimeWindow* RealDataForm() const { return real_data_form_; }
+    void SetFillingDataForm(DataFillingWindow* window) { filling_data_form_ = window; }
+    DataFillingWindow* FillingDataForm() const { return filling_data_form_; }
+
+    CommandControl& Engine() { return engine_; }
+    Module_FT232R& FT232R() { return ft232r_; }
     SettingsStore& Settings() { return settings_; }
     Clock& GetClock() { return clock_; }
     Frontend& GetFrontend() { return frontend_; }
 
+    static const QString kModelCode;  // "ZRK02001"
+
   private:
+    void ShowDownloadProgress();
+    void ShowDataSettingProgress();
+
     SettingsStore& settings_;
     Clock& clock_;
     Frontend& frontend_;
+    Module_FT232R ft232r_;
+    CommandControl engine_;
+    LoggerProtocol* protocol_ = nullptr;
+    RealTimeWindow* real_data_form_ = nullptr;
+    DataFillingWindow* filling_data_form_ = nullptr;
+
     ConnectedDevice connected_device_;
     std::uint8_t connection_state_ = 0;
     HardStatus published_;
     HardStatus record_settings_;
+    bool watch_step_running_ = false;
+
+    QTimer progress_timer_;
+    std::uint8_t progress_kind_ = 0;
+    bool progress_running_ = false;
 };

@@ -19,6 +19,13 @@ class Frontend {
     virtual bool AskYesNo(const QString& text) = 0;
     // The busy (hourglass) pointer over the application, or the normal one.
     virtual void SetBusyPointer(bool busy) = 0;
+
+    // Progress display: shows it if needed and draws rate (percent), message and title.
+    virtual void ShowProgress(double rate, const QString& message, const QString& title) = 0;
+    virtual void CloseProgress() = 0;
+    // Main window to the back of the window order (so the progress stays above it), or to front.
+    virtual void LowerMainWindow() = 0;
+    virtual void RaiseMainWindow() = 0;
 };
 
 // A front end that shows nothing and answers No; for code that runs without one.
@@ -30,4 +37,8 @@ class NullFrontend final : public Frontend {
     void ShowMessage(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
     void SetBusyPointer(bool) override {}
+    void ShowProgress(double, const QString&, const QString&) override {}
+    void CloseProgress() override {}
+    void LowerMainWindow() override {}
+    void RaiseMainWindow() override {}
 };

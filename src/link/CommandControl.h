@@ -68,6 +68,7 @@ class CommandControl : public QObject {
 
     bool IsRunning() const { return running_; }
     const ReplyList& Replies() const { return replies_; }
+    qsizetype ReceivedBytes() const { return receive_buffer_.size(); }
 
   private:
     void TakeNextFrame();

@@ -9,28 +9,22 @@
 #include "app/Frontend.h"
 #include "common/Identity.h"
 #include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingFrontend.h"
 
 namespace {
-
-class CountingFrontend final : public Frontend {
-  public:
-    void EnablePanel(bool) override {}
-    void UpdatePindleInfomation() override { ++refreshes; }
-    void EnableMainWindow(bool) override {}
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    void SetBusyPointer(bool) override {}
-    int refreshes = 0;
-};
 
 class ApplicationStatusTest : public testing::Test {
   protected:
     QTemporaryDir dir_;
     SettingsStore settings_{dir_.path()};
     ManualClock clock_{0, 25};
-    CountingFrontend frontend_;
-    ApplicationStatus status_{settings_, clock_, frontend_};
+    RecordingFrontend frontend_;
+    FakeSerialPort port_;
+    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
+    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
 };
 
 TEST_F(ApplicationStatusTest, Identity) {
@@ -85,7 +79,7 @@ TEST_F(ApplicationStatusTest, WaitLastsAsLongAcrossTheTickWrap) {
 
 TEST_F(ApplicationStatusTest, EventsAreServedDuringAWait) {
     SystemClock real_clock;
-    ApplicationStatus status(settings_, real_clock, frontend_);
+    ApplicationStatus status(settings_, real_clock, frontend_, port_, ftdi_);
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -100,7 +94,7 @@ TEST_F(ApplicationStatusTest, RecordsAreHeldByValue) {
     HardStatus record;
     record[HardStatusField::RecognitionName] = FieldValue::Text("0012");
     status_.SetHardStatus(record);
-    EXPECT_EQ(frontend_.refreshes, 1);
+    EXPECT_EQ(frontend_.Calls("update").size(), 1);
     record[HardStatusField::RecognitionName] = FieldValue::Text("9999");
     HardStatus copy = status_.GetHardStatus();
     EXPECT_EQ(copy[HardStatusField::RecognitionName].text(), "0012");
@@ -112,16 +106,7 @@ TEST_F(ApplicationStatusTest, RecordsAreHeldByValue) {
     status_.SetRecordSettings(settings);
     settings[HardStatusField::IntervalValue] = FieldValue::Integer(20);
     EXPECT_EQ(status_.GetRecordSettings()[HardStatusField::IntervalValue].ToInteger(), 10);
-    EXPECT_EQ(frontend_.refreshes, 1);
-}
-
-TEST_F(ApplicationStatusTest, ConnectedDeviceStartsEmpty) {
-    EXPECT_TRUE(status_.GetConnectedDevice().IsEmpty());
-    EXPECT_EQ(status_.GetConnectionState(), 0);
-    status_.SetConnectedDevice({"ZRK02001", "VRN10-TH", 0, 3});
-    EXPECT_EQ(status_.GetConnectedDevice().com_port, 3);
-    status_.ClearConnectedDevice();
-    EXPECT_TRUE(status_.GetConnectedDevice().IsEmpty());
+    EXPECT_EQ(frontend_.Calls("update").size(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// The device watch and the two gates of ApplicationStatus: noticing a logger arriving or
+// leaving, the line pulse before a connection, and the entry and exit of every operation.
+#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "app/LoggerProtocol.h"
+#include "app/WindowLinks.h"
+
+void ApplicationStatus::CheckDevicePresence() {
+    // A tick that arrives while an earlier step waits inside FindLogger does nothing: with a
+    // device that is not a logger, nested steps would otherwise pile up without bound.
+    if (watch_step_running_) {
+        return;
+    }
+    watch_step_running_ = true;
+    const std::uint8_t found = FindLogger();
+    watch_step_running_ = false;
+    // The state is read only now: it may have changed while FindLogger waited.
+    if (connection_state_ == 0 && found == 2) {
+        LoggerArrived();
+    } else if (connection_state_ == 1 && found == 0) {
+        LoggerRemoved();
+    }
+}
+
+std::uint8_t ApplicationStatus::FindLogger() {
+    const std::uint16_t count = ft232r_.DeviceCount();
+    if (count == 0) {
+        return 0;
+    }
+    if (!connected_device_.serial_number.isEmpty()) {
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        WaitMilliseconds(100);
+        const QString serial = ft232r_.DeviceSerialNumber(i);
+        const QString description = ft232r_.DeviceDescription(i);
+        const std::int32_t port = ft232r_.DeviceComPort(i);
+        if (serial.contains(QStringLiteral("ZRK"))) {
+            connected_device_ = ConnectedDevice{serial, description, i, port};
+            return 2;
+        }
+    }
+    return 1;
+}
+
+void ApplicationStatus::LoggerArrived() {
+    frontend_.EnableMainWindow(true);
+    connection_state_ = 1;
+    RequestOperation(0);
+}
+
+void ApplicationStatus::LoggerRemoved() {
+    if (protocol_ != nullptr) {
+        protocol_->ClearHardStatus();
+    }
+    connection_state_ = 0;
+    ClearConnectedDevice();
+    frontend_.UpdatePindleInfomation();
+    if (real_data_form_ != nullptr) {
+        real_data_form_->RealEnd();
+    }
+    frontend_.EnableMainWindow(true);
+}
+
+void ApplicationStatus::PulseAdapterLines() {
+    const int index = connected_device_.device_index.value_or(0);
+    WaitMilliseconds(100);
+    ft232r_.SetAdapterLines(index, 1, 1, 1, 1);
+    WaitMilliseconds(100);
+    ft232r_.SetAdapterLines(index, 0, 0, 0, 0);
+    WaitMilliseconds(100);
+}
+
+std::int32_t ApplicationStatus::ConnectedComPort() const {
+    return connected_device_.com_port.value_or(0);
+}
+
+void ApplicationStatus::RequestOperation(std::uint16_t op) {
+    frontend_.EnablePanel(false);
+    if (connected_device_.serial_number == kModelCode && protocol_ != nullptr) {
+        protocol_->RunOperation(op);
+    }
+}
+
+void ApplicationStatus::CommandRunFinished(const ReplyList& replies) {
+    if (connected_device_.serial_number == kModelCode && protocol_ != nullptr) {
+        protocol_->HandleReplies(replies);
+    } else if (progress_running_ && progress_kind_ == 0) {
+        // The logger went away during a download: its replies are dropped, and the progress
+        // display would otherwise stay up for good over a disabled main window.
+        EndProgress();
+    }
+    if (engine_.OutComCount() == 0) {
+        frontend_.EnablePanel(true);
+    }
+}

@@ -1,0 +1,52 @@
+// Progress of a long task: what the progress display shows, refreshed every 100 ms.
+#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "app/WindowLinks.h"
+#include "text/LangageSet.h"
+
+void ApplicationStatus::StartProgress(std::uint8_t kind) {
+    frontend_.EnableMainWindow(false);
+    progress_kind_ = kind;
+    progress_running_ = true;
+    ProgressTick();
+}
+
+void ApplicationStatus::ProgressTick() {
+    if (!progress_timer_.isActive()) {
+        progress_timer_.start(100);
+    }
+    if (progress_kind_ == 0) {
+        ShowDownloadProgress();
+    } else {
+        ShowDataSettingProgress();
+    }
+}
+
+void ApplicationStatus::ShowDownloadProgress() {
+    // The bar runs to 50 % while the logger is read and from 50 % while the window is filled.
+    if (filling_data_form_ == nullptr) {
+        frontend_.ShowProgress(engine_.Input_ProgressRatio() / 2, MessageText(46), AppTitle());
+    } else {
+        frontend_.ShowProgress(
+            50 + filling_data_form_->DataSettingProgressRatio() / 2,
+            MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption(), AppTitle());
+    }
+    frontend_.LowerMainWindow();
+}
+
+void ApplicationStatus::ShowDataSettingProgress() {
+    if (filling_data_form_ != nullptr) {
+        frontend_.ShowProgress(
+            filling_data_form_->DataSettingProgressRatio(),
+            MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption(), AppTitle());
+    }
+    frontend_.LowerMainWindow();
+}
+
+void ApplicationStatus::EndProgress() {
+    progress_timer_.stop();
+    progress_running_ = false;
+    frontend_.CloseProgress();
+    frontend_.EnableMainWindow(true);
+    frontend_.RaiseMainWindow();
+}

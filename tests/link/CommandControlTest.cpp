@@ -1,0 +1,227 @@
+// The command engine against a scripted port: replies stored per frame, pieces joined, error
+// replies and time-outs resent up to their limits, port failures, progress and chaining.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "link/CommandControl.h"
+#include "platform/Clock.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingFrontend.h"
+
+namespace {
+
+class CommandControlTest : public testing::Test {
+  protected:
+    CommandControlTest() {
+        engine_.SetRunFinishedHandler([this](const ReplyList& replies) {
+            finished_ = true;
+            ++runs_finished_;
+            replies_ = replies;
+            if (on_finished_) {
+                on_finished_(replies);
+            }
+        });
+        ApplySettings(1000);
+    }
+
+    void ApplySettings(std::int32_t mouse_time, int port = 3) {
+        port_number_ = port;
+        engine_.Port_Setting(port_number_, "115200", "n", "8", "1", false, 1, "\r", "ERR\r",
+                             mouse_time, 50, 5, 20, 32766, 1024);
+    }
+
+    // Starts a run and serves events until it has been handed back (or a generous real-time
+    // bound passes, which fails the test instead of hanging it).
+    void Run(const FrameList& frames) {
+        finished_ = false;
+        engine_.ComStart(frames);
+        QElapsedTimer guard;
+        guard.start();
+        while (!finished_ && guard.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        ASSERT_TRUE(finished_) << "run did not end";
+    }
+
+    static FrameList Frames(std::initializer_list<const char*> texts) {
+        FrameList frames;
+        for (const char* t : texts) {
+            frames.emplace_back(t);
+        }
+        return frames;
+    }
+
+    // Echoes "<code>" + data: "00 \r" → "00 OK\r".
+    static QByteArray Echo(const QByteArray& frame) { return frame.left(2) + " OK\r"; }
+
+    int CountFrames(const QByteArray& frame) const {
+        return static_cast<int>(std::count(port_.frames.begin(), port_.frames.end(), frame));
+    }
+
+    // Each read of the tick moves it 20 ms, so time-outs come after a few dozen polls.
+    ManualClock clock_{0, 20};
+    FakeSerialPort port_;
+    RecordingFrontend frontend_;
+    CommandControl engine_{port_, clock_, frontend_, [this](std::int32_t ms) {
+                               clock_.AdvanceTick(static_cast<std::uint32_t>(ms));
+                               QCoreApplication::processEvents();
+                           }};
+    int port_number_ = 3;
+    bool finished_ = false;
+    int runs_finished_ = 0;
+    ReplyList replies_;
+    std::function<void(const ReplyList&)> on_finished_;
+};
+
+TEST_F(CommandControlTest, ThreeFramesGiveThreeRepliesWithTheirCr) {
+    port_.SetResponder(Echo);
+    engine_.ComStart(Frames({"00 \r", "02 \r", "12 \r"}));
+    EXPECT_EQ(engine_.Input_ProgressRatio(), 0.0);
+    EXPECT_EQ(engine_.OutComCount(), 2);
+    QElapsedTimer guard;
+    guard.start();
+    while (!finished_ && guard.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    ASSERT_TRUE(finished_);
+    EXPECT_EQ(replies_, (ReplyList{"00 OK\r", "02 OK\r", "12 OK\r"}));
+    EXPECT_EQ(engine_.OutComCount(), 0);
+    EXPECT_EQ(engine_.Input_ProgressRatio(), 100.0);
+    // Byte by byte, in order, on the port chosen by the settings; the port stays open.
+    EXPECT_EQ(port_.written, QByteArray("00 \r02 \r12 \r"));
+    EXPECT_EQ(port_.write_calls, 12);
+    EXPECT_EQ(port_.PortNumber(), 3);
+    EXPECT_TRUE(port_.IsOpen());
+    EXPECT_EQ(port_.settings_.baud_rate, 115200);
+    EXPECT_EQ(port_.settings_.parity, 'n');
+    EXPECT_EQ(port_.settings_.data_bits, 8);
+    EXPECT_FALSE(port_.settings_.rts);
+}
+
+TEST_F(CommandControlTest, PortZeroBecomesOneAndIsHandedBack) {
+    ApplySettings(1000, 0);
+    EXPECT_EQ(port_number_, 1);
+    EXPECT_EQ(port_.PortNumber(), 1);
+}
+
+TEST_F(CommandControlTest, ReplyInPiecesOverSeveralPollsIsJoined) {
+    port_.SetChunkSize(3);
+    port_.SetResponder([](const QByteArray&) { return QByteArray("21 00011234,00021235,\r"); });
+    Run(Frames({"21 00010002\r"}));
+    EXPECT_EQ(replies_, (ReplyList{"21 00011234,00021235,\r"}));
+    EXPECT_EQ(CountFrames("21 00010002\r"), 1);
+}
+
+TEST_F(CommandControlTest, ErrorReplyIsSentAgainAndTheTwentiethIsAccepted) {
+    int sends = 0;
+    port_.SetResponder([&](const QByteArray& frame) -> QByteArray {
+        if (frame.startsWith("00")) {
+            return ++sends < 3 ? QByteArray("ERR\r") : QByteArray("00 VRN10-TH20\r");
+        }
+        return QByteArray("ERR\r");
+    });
+    Run(Frames({"00 \r", "02 \r"}));
+    // Two error replies to the first frame, then its good reply; the second frame gets errors
+    // until the run's 20th error reply, which is stored as its reply.
+    EXPECT_EQ(CountFrames("00 \r"), 3);
+    EXPECT_EQ(CountFrames("02 \r"), 18);
+    EXPECT_EQ(replies_, (ReplyList{"00 VRN10-TH20\r", "ERR\r"}));
+}
+
+TEST_F(CommandControlTest, NoReplyToTheSecondOfThreeFrames) {
+    ApplySettings(5);  // the busy pointer shows during a run longer than 5 ms
+    port_.SetResponder([](const QByteArray& frame) {
+        return frame.startsWith("02") ? QByteArray() : Echo(frame);
+    });
+    Run(Frames({"00 \r", "02 \r", "12 \r"}));
+    EXPECT_EQ(CountFrames("02 \r"), 5);
+    EXPECT_EQ(CountFrames("12 \r"), 0);
+    EXPECT_EQ(replies_, (ReplyList{"00 OK\r", "TimeOut", QString()}));
+    EXPECT_TRUE(replies_[2].isNull());
+    EXPECT_EQ(engine_.OutComCount(), 1);
+    EXPECT_FALSE(frontend_.Calls("busy:1").isEmpty());
+    EXPECT_EQ(frontend_.log.filter("busy:").last(), "busy:0");
+}
+
+TEST_F(CommandControlTest, PortThatCannotOpen) {
+    port_.fail_open = true;
+    Run(Frames({"00 \r", "02 \r"}));
+    EXPECT_EQ(replies_, (ReplyList{"ComPortError", QString()}));
+    EXPECT_TRUE(port_.written.isEmpty());
+    EXPECT_FALSE(port_.HasError());  // cleared once reported
+}
+
+TEST_F(CommandControlTest, ReadFailureMidRun) {
+    port_.SetResponder([this](const QByteArray& frame) {
+        if (frame.startsWith("02")) {
+            port_.fail_reads = true;
+        }
+        return Echo(frame);
+    });
+    Run(Frames({"00 \r", "02 \r", "12 \r"}));
+    EXPECT_EQ(replies_, (ReplyList{"00 OK\r", "ComPortError", QString()}));
+    EXPECT_FALSE(port_.IsOpen());
+}
+
+// A device that streams without ever sending CR must not grow the receive buffer without end.
+TEST_F(CommandControlTest, EndlessReplyIsBoundedAndTimesOut) {
+    port_.SetResponder([](const QByteArray&) { return QByteArray(100000, 'x'); });
+    Run(Frames({"00 \r"}));
+    EXPECT_EQ(replies_, (ReplyList{"TimeOut"}));
+    EXPECT_LE(engine_.ReceivedBytes(), CommandControl::kMaxReceiveBytes);
+}
+
+// On a precise 1 ms poll, 50 idle polls are not a time-out: idle polls count per 15.625 ms.
+TEST_F(CommandControlTest, TimeOutIsCountedInElapsedTimeNotInPolls) {
+    ManualClock fine_clock(0, 2);
+    CommandControl engine(port_, fine_clock, frontend_, [&](std::int32_t ms) {
+        fine_clock.AdvanceTick(static_cast<std::uint32_t>(ms));
+        QCoreApplication::processEvents();
+    });
+    int port = 3;
+    engine.Port_Setting(port, "115200", "n", "8", "1", false, 1, "\r", "ERR\r", 1000, 50, 5, 20,
+                        32766, 1024);
+    bool done = false;
+    engine.SetRunFinishedHandler([&](const ReplyList& replies) {
+        done = true;
+        replies_ = replies;
+    });
+    port_.SetResponder([](const QByteArray&) { return QByteArray(); });
+    engine.ComStart(Frames({"00 \r"}));
+    const std::uint32_t start = fine_clock.TickMilliseconds();
+    QElapsedTimer guard;
+    guard.start();
+    while (!done && guard.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(replies_, (ReplyList{"TimeOut"}));
+    // Five time-outs of 49 idle-tick lengths each, at the least.
+    EXPECT_GE(fine_clock.TickMilliseconds() - start, 5 * 49 * 15.625);
+}
+
+TEST_F(CommandControlTest, NewRunAcceptedFromInsideTheFinishedHandler) {
+    port_.SetResponder(Echo);
+    on_finished_ = [this](const ReplyList&) {
+        if (runs_finished_ == 1) {
+            engine_.ComStart(Frames({"42 \r"}));
+        }
+    };
+    Run(Frames({"00 \r"}));
+    QElapsedTimer guard;
+    guard.start();
+    while (runs_finished_ < 2 && guard.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    EXPECT_EQ(runs_finished_, 2);
+    EXPECT_EQ(replies_, (ReplyList{"42 OK\r"}));
+}
+
+TEST_F(CommandControlTest, ComEntryResetLeavesNothingToSend) {
+    engine_.ComEntryReset();
+    EXPECT_EQ(engine_.OutComCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// RecordingFrontend: a front end for tests that writes down every call, in order, and answers
+// Yes/No questions from a queue (No when the queue is empty).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "app/Frontend.h"
+
+class RecordingFrontend final : public Frontend {
+  public:
+    void EnablePanel(bool enabled) override { Log(QStringLiteral("panel:%1").arg(enabled)); }
+    void UpdatePindleInfomation() override { Log(QStringLiteral("update")); }
+    void EnableMainWindow(bool enabled) override { Log(QStringLiteral("main:%1").arg(enabled)); }
+    void ShowMessage(const QString& text) override {
+        messages << text;
+        Log(QStringLiteral("message:") + text);
+    }
+    bool AskYesNo(const QString& text) override {
+        questions << text;
+        Log(QStringLiteral("ask:") + text);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void SetBusyPointer(bool busy) override { Log(QStringLiteral("busy:%1").arg(busy)); }
+    void ShowProgress(double rate, const QString& message, const QString& title) override {
+        last_progress_rate = rate;
+        last_progress_message = message;
+        last_progress_title = title;
+        progress_shown = true;
+    }
+    void CloseProgress() override {
+        progress_shown = false;
+        Log(QStringLiteral("progress-close"));
+    }
+    void LowerMainWindow() override {}
+    void RaiseMainWindow() override {}
+
+    // The calls whose log entry starts with prefix.
+    QStringList Calls(const QString& prefix) const { return log.filter(prefix); }
+    bool LastPanelEnabled() const {
+        const QStringList panel = Calls(QStringLiteral("panel:"));
+        return !panel.isEmpty() && panel.last() == QStringLiteral("panel:1");
+    }
+
+    QStringList log;
+    QStringList messages;
+    QStringList questions;
+    std::deque<bool> answers;
+    bool progress_shown = false;
+    double last_progress_rate = -1;
+    QString last_progress_message;
+    QString last_progress_title;
+
+  private:
+    void Log(const QString& entry) { log << entry; }
+};
