@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct DataSet;
+
 class Frontend {
   public:
     virtual ~Frontend() = default;
@@ -26,6 +28,8 @@ class Frontend {
     // Main window to the back of the window order (so the progress stays above it), or to front.
     virtual void LowerMainWindow() = 0;
     virtual void RaiseMainWindow() = 0;
+    // A new data window filled with the data set.
+    virtual void OpenDataWindow(const DataSet& data) = 0;
 };
 
 // A front end that shows nothing and answers No; for code that runs without one.
@@ -41,4 +45,5 @@ class NullFrontend final : public Frontend {
     void CloseProgress() override {}
     void LowerMainWindow() override {}
     void RaiseMainWindow() override {}
+    void OpenDataWindow(const DataSet&) override {}
 };

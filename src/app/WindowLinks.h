@@ -3,10 +3,17 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "common/DataSet.h"
 
 class RealTimeWindow {
   public:
     virtual ~RealTimeWindow() = default;
+    // The first sample of a run: a whole data set of one sample.
+    virtual void AllDataSet(const DataSet& data) = 0;
+    // Every later sample: one value per channel (kind and value) and the sample's date.
+    virtual void OneDataSet(const std::vector<DataChannel>& sample, double date) = 0;
     // Ends the real-time measurement.
     virtual void RealEnd() = 0;
 };

@@ -1,6 +1,8 @@
 // FieldValue: the tagged value of one information field.
 #include "common/FieldValue.h"
 
+#include "common/Format.h"
+
 FieldValue FieldValue::Text(const QString& text) {
     FieldValue v;
     if (!text.isEmpty()) {
@@ -66,5 +68,20 @@ bool FieldValue::operator==(const FieldValue& other) const {
             return real_ == other.real_;
         default:
             return false;
+    }
+}
+
+QString FieldValue::ToText() const {
+    switch (kind_) {
+        case Kind::Text:
+            return text_;
+        case Kind::Integer:
+            return QString::number(integer_);
+        case Kind::Real:
+            return QString::number(real_, 'g', 15);
+        case Kind::DateTime:
+            return GeneralDateText(real_);
+        default:
+            return QString();
     }
 }

@@ -27,6 +27,10 @@ class FieldValue {
     // The number of an Integer, Real or DateTime; 0 otherwise.
     double ToReal() const { return kind_ == Kind::Integer ? static_cast<double>(integer_) : real_; }
 
+    // The value as text: a text as it is, a number in its shortest form (at most 15 significant
+    // digits), a date-time as the general date-time text, empty as the empty text.
+    QString ToText() const;
+
     // The same kind and the same value (integer and real compare by value).
     bool operator==(const FieldValue& other) const;
 

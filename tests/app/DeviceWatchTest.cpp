@@ -56,6 +56,8 @@ class FakeProtocol final : public LoggerProtocol {
 
 class FakeRealWindow final : public RealTimeWindow {
   public:
+    void AllDataSet(const DataSet&) override {}
+    void OneDataSet(const std::vector<DataChannel>&, double) override {}
     void RealEnd() override { ++ends; }
     int ends = 0;
 };

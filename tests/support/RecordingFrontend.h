@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "app/Frontend.h"
+#include "common/DataSet.h"
 
 class RecordingFrontend final : public Frontend {
   public:
@@ -40,6 +41,10 @@ class RecordingFrontend final : public Frontend {
     }
     void LowerMainWindow() override {}
     void RaiseMainWindow() override {}
+    void OpenDataWindow(const DataSet& data) override {
+        opened_windows.push_back(data);
+        Log(QStringLiteral("open-window"));
+    }
 
     // The calls whose log entry starts with prefix.
     QStringList Calls(const QString& prefix) const { return log.filter(prefix); }
@@ -52,6 +57,7 @@ class RecordingFrontend final : public Frontend {
     QStringList messages;
     QStringList questions;
     std::deque<bool> answers;
+    std::vector<DataSet> opened_windows;
     bool progress_shown = false;
     double last_progress_rate = -1;
     QString last_progress_message;

@@ -1,0 +1,135 @@
+// The command list of one operation, the serial settings, the reply checks and the recovery.
+#include <QCoreApplication>
+
+#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "app/WindowLinks.h"
+#include "platform/ShiftJisCodec.h"
+#include "protocol/CommandZRK02001.h"
+#include "protocol/ReplyText.h"
+#include "text/LangageSet.h"
+
+CommandZRK02001::CommandZRK02001(ApplicationStatus& app, SorelCorrectionModule& correction)
+    : app_(app), correction_(correction) {}
+
+void CommandZRK02001::ResetCommandList(std::uint16_t op) {
+    current_operation_ = op;
+    output_comm_.clear();
+    command_codes_.clear();
+}
+
+QString CommandZRK02001::BuildFrame(const QString& code, const QString& parameter) {
+    return code + u' ' + parameter + u'\r';
+}
+
+void CommandZRK02001::AddFrame(const QString& code, const QString& frame) {
+    output_comm_.push_back(EncodeShiftJis(frame));
+    command_codes_ << code;
+}
+
+void CommandZRK02001::AddCommand(const QString& code) {
+    AddFrame(code, BuildFrame(code, {}));
+}
+
+void CommandZRK02001::ApplyPortSettings() {
+    int port = logger_port_;
+    app_.Engine().Port_Setting(port, QStringLiteral("115200"), QStringLiteral("n"),
+                               QStringLiteral("8"), QStringLiteral("1"), false, 1,
+                               QStringLiteral("\r"), QStringLiteral("ERR\r"), 1000, 50, 5, 20,
+                               32766, 1024);
+    logger_port_ = port;
+}
+
+void CommandZRK02001::SendList() {
+    ApplyPortSettings();
+    app_.Engine().ComStart(output_comm_);
+}
+
+bool CommandZRK02001::IsTransportFailure(const QString& reply) {
+    return reply.contains(CommandControl::kTimeOut) ||
+           reply.contains(CommandControl::kComPortError);
+}
+
+void CommandZRK02001::ShowMessage(const QString& text) {
+    app_.GetFrontend().ShowMessage(text);
+}
+
+void CommandZRK02001::HandleReplies(const ReplyList& replies) {
+    if (current_operation_ == kIdentify) {
+        IdentifyResult(replies);
+        return;
+    }
+    // A measurement still under way when the user ended the real-time run: its replies (often a
+    // port error, since ending closes the port) are of no interest to anyone.
+    if ((current_operation_ == kRealTimeFirst || current_operation_ == kRealTimeNext) &&
+        app_.RealDataForm() == nullptr) {
+        return;
+    }
+    for (qsizetype i = 0; i < command_codes_.size(); ++i) {
+        const QString reply = static_cast<std::size_t>(i) < replies.size()
+                                  ? replies[static_cast<std::size_t>(i)]
+                                  : QString();
+        if (IsTransportFailure(reply)) {
+            ShowMessage(reply);
+            RecoverFromError();
+            return;
+        }
+    }
+    switch (CheckEchoes(replies)) {
+        case 2:
+            app_.RequestOperation(current_operation_);
+            return;
+        case 3:
+            ShowMessage(MessageText(123));
+            RecoverFromError();
+            return;
+        default:
+            RunResultHandler(replies);
+    }
+}
+
+bool CommandZRK02001::EchoFailed() {
+    ++echo_failure_count_;
+    if (echo_failure_count_ < 3) {
+        return false;
+    }
+    echo_failure_count_ = 0;
+    return true;
+}
+
+int CommandZRK02001::CheckEchoes(const ReplyList& replies) {
+    for (qsizetype i = 0; i < command_codes_.size(); ++i) {
+        const QString& code = command_codes_[i];
+        if (code == u"1D") {
+            continue;
+        }
+        const QString reply = static_cast<std::size_t>(i) < replies.size()
+                                  ? replies[static_cast<std::size_t>(i)]
+                                  : QString();
+        bool passed = reply.contains(code + u' ') || reply.contains(code + u'\r');
+        // A measurement without a number is no measurement: it fails like a missing echo.
+        if (passed && (code == u"31" || code == u"32")) {
+            passed = MeasurementReading(reply).has_value();
+        }
+        if (!passed) {
+            return EchoFailed() ? 3 : 2;
+        }
+    }
+    echo_failure_count_ = 0;
+    return 0;
+}
+
+void CommandZRK02001::RecoverFromError() {
+    // A file being read keeps its own progress display and its disabled main window.
+    if (!app_.ProgressShown() || app_.ProgressKind() == 0) {
+        app_.EndProgress();
+    }
+    app_.Engine().ComEntryReset();
+    if (app_.RealDataForm() != nullptr) {
+        app_.RealDataForm()->RealEnd();
+    }
+}
+
+void CommandZRK02001::ClearHardStatus() {
+    hard_status_.Clear();
+}

@@ -1,0 +1,171 @@
+// CommandZRK02001: the protocol of the ZRK02001 logger. It builds the frames of every numbered
+// operation, hands them to the command engine, checks the replies that come back, parses them
+// into the working information record and runs each operation's result handler: publishing the
+// record, messages, the download into a data window, the real-time samples, or the next
+// operation of a chain.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/LoggerProtocol.h"
+#include "common/DataSet.h"
+#include "common/HardStatus.h"
+#include "link/CommandControl.h"
+
+class ApplicationStatus;
+class SorelCorrectionModule;
+
+// Operation numbers.
+enum LoggerOperation : std::uint16_t {
+    kConnect = 0,
+    kIdentify = 1,
+    kReadInformation = 2,
+    kStartRecording = 3,
+    kStopAndDownload = 4,
+    kDownload = 5,
+    kReserveRecording = 7,
+    kStopRecording = 8,
+    kSetClock = 9,
+    kSetRecognitionName = 10,
+    kSetRecordMode = 11,
+    kRealTimeFirst = 13,
+    kRealTimeNext = 14,
+    kMarkDownloaded = 15,
+    kSetIntervalOnly = 19,
+};
+
+// The download arrays, one entry per sample (index 0 is sample 1).
+struct DownloadArrays {
+    std::vector<std::uint16_t> raw_temperature;
+    std::vector<std::uint16_t> raw_humidity;
+    std::vector<double> dates;
+    std::vector<int> marks;
+    std::vector<double> humidity;
+    std::vector<double> temperature_c;
+    std::vector<double> dew_point_c;
+    std::vector<double> temperature_f;
+    std::vector<double> dew_point_f;
+
+    void Resize(std::size_t n);
+};
+
+class CommandZRK02001 final : public LoggerProtocol {
+  public:
+    static constexpr int kMemorySamples = 15000;
+    static constexpr int kBlockSamples = 1000;
+    // The dialog's default limits, sent for an alarm the logger reported no word for.
+    static constexpr double kDefaultUpperLimitC = 35.0;
+    static constexpr double kDefaultLowerLimitC = 15.0;
+
+    CommandZRK02001(ApplicationStatus& app, SorelCorrectionModule& correction);
+
+    // --- Operations ---
+    void RunOperation(std::uint16_t op) override;
+    void HandleReplies(const ReplyList& replies) override;
+    void ClearHardStatus() override;
+
+    // --- Command list ---
+    void ResetCommandList(std::uint16_t op);
+    static QString BuildFrame(const QString& code, const QString& parameter);
+    void AddFrame(const QString& code, const QString& frame);
+    void AddCommand(const QString& code);
+    void ApplyPortSettings();
+    // 0 passed, 2 run the operation again, 3 give up.
+    int CheckEchoes(const ReplyList& replies);
+    static bool IsTransportFailure(const QString& reply);
+    void RecoverFromError();
+
+    // --- Information record ---
+    bool ParseReply(const QString& code, const QString& reply);
+    static QString IdentificationNumber(const QString& value);
+    // The 22 display texts of a record; temperatures in the given unit (0 °C, 1 °F).
+    static std::array<QString, 22> InfoTexts(const HardStatus& record, std::uint8_t temp_mode);
+    const HardStatus& WorkingHardStatus() const { return hard_status_; }
+
+    // --- Download ---
+    void PrepareTimeStamps();
+    void AddBlockRequests();
+    bool AssembleDownload(const ReplyList& replies);
+    template <typename T>
+    std::vector<T> UnrollRing(const std::vector<T>& memory) const;
+    void DecodeDownload();
+    void HandOverDownload();
+    const DownloadArrays& Download() const { return download_; }
+
+    // --- Real time ---
+    // The three channels of one measurement, or none when a reading is not a number.
+    std::optional<std::vector<DataChannel>> DecodeRealTime(const ReplyList& replies) const;
+
+    // --- State ---
+    std::uint16_t CurrentOperation() const { return current_operation_; }
+    const FrameList& OutputComm() const { return output_comm_; }
+    const QStringList& CommandCodes() const { return command_codes_; }
+    int LoggerPort() const { return logger_port_; }
+    void SetLoggerPort(int port) { logger_port_ = port; }
+    double LastFirmwareNumber() const { return last_firmware_number_; }
+    void SetLastFirmwareNumber(double number) { last_firmware_number_ = number; }
+    int EchoFailureCount() const { return echo_failure_count_; }
+
+  private:
+    // Frame builders.
+    void AddReadList();
+    void AddNameFrame(const HardStatus& settings);
+    void AddModeFrame(const HardStatus& settings);
+    void AddClockFrame();
+    void AddAlarmFrames(const HardStatus& settings);
+    void AddAlarmFrame(const QString& code, const FieldValue& limit, const FieldValue& sw,
+                       double default_limit);
+    void AddIntervalFrame(const HardStatus& settings);
+    void AddReservationFrames(const HardStatus& settings);
+    void AddActiveIntervalFrame(const HardStatus& settings);
+    void AddMeasureFrames();
+    void SendList();
+    static QString IntervalParameter(const FieldValue& unit, const FieldValue& value);
+
+    // Result handlers.
+    void Connect();
+    void IdentifyResult(const ReplyList& replies);
+    void ParseInformationRead(const ReplyList& replies);
+    void RunResultHandler(const ReplyList& replies);
+    void StartRecordingResult(const ReplyList& replies);
+    void StopAndDownloadResult(const ReplyList& replies);
+    void DownloadResult(const ReplyList& replies);
+    void SettingResult(const ReplyList& replies);
+    void MarkDownloadedResult(const ReplyList& replies);
+    void RealTimeResult(const ReplyList& replies);
+    void ShowMessage(const QString& text);
+    bool EchoFailed();
+
+    // Reply parsers (each returns ParseReply's result).
+    bool ParseIdentification(const QString& d);
+    bool ParseDateTime(const QString& d, HardStatusField field);
+    bool ParseInterval(const QString& d, HardStatusField unit_field, HardStatusField value_field);
+    bool ParseReservation(const QString& d);
+    bool ParseAlarm(const QString& d, bool upper);
+    bool ParseMemoryPosition(const QString& d);
+    bool ParseStateBits(const QString& d);
+    bool ParseLoopMode(const QString& d);
+    bool ParseBattery(const QString& d);
+    bool ParseRecognitionName(const QString& d);
+    bool ParseCorrectionValue(const QString& d, int index);
+
+    ApplicationStatus& app_;
+    SorelCorrectionModule& correction_;
+    HardStatus hard_status_;
+    DownloadArrays download_;
+
+    std::uint16_t current_operation_ = 0;
+    FrameList output_comm_;
+    QStringList command_codes_;
+    int echo_failure_count_ = 0;
+    int logger_port_ = 1;
+    double last_firmware_number_ = 0.0;
+    // Correction values delivered by the read being parsed.
+    std::array<double, 4> read_correction_{};
+    std::array<bool, 4> read_correction_seen_{};
+};

@@ -1,0 +1,239 @@
+// The numbered operations: what each sends, and what each result handler does with the replies.
+#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "convert/SorelCorrectionModule.h"
+#include "protocol/CommandZRK02001.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+std::int64_t CountOf(const FieldValue& value) {
+    // An empty or unreadable count is no records at all.
+    return value.IsNumber() ? std::max<std::int64_t>(0, value.ToInteger()) : 0;
+}
+
+}  // namespace
+
+void CommandZRK02001::RunOperation(std::uint16_t op) {
+    ResetCommandList(op);
+    CommandControl& engine = app_.Engine();
+    if (op == kRealTimeFirst || op == kRealTimeNext) {
+        // The port stays open, with the settings applied last, from one measurement to the next.
+        AddMeasureFrames();
+        engine.ComStart(output_comm_);
+        return;
+    }
+    if (op == kConnect) {
+        Connect();
+        return;
+    }
+    engine.Port_Close();
+    const HardStatus settings = app_.GetRecordSettings();
+    switch (op) {
+        case kIdentify:
+            AddCommand(QStringLiteral("00"));
+            SendList();
+            break;
+        case kReadInformation:
+            AddReadList();
+            break;
+        case kStartRecording:
+            AddNameFrame(settings);
+            AddModeFrame(settings);
+            AddClockFrame();
+            AddAlarmFrames(settings);
+            AddIntervalFrame(settings);
+            AddCommand(QStringLiteral("42"));
+            AddCommand(QStringLiteral("13"));
+            if (last_firmware_number_ > 0.01) {
+                AddCommand(QStringLiteral("1D"));
+            }
+            SendList();
+            break;
+        case kStopAndDownload:
+        case kStopRecording:
+            AddCommand(QStringLiteral("17"));
+            AddReadList();
+            break;
+        case kDownload:
+            AddBlockRequests();
+            SendList();
+            app_.StartProgress(0);
+            break;
+        case kReserveRecording:
+            AddNameFrame(settings);
+            AddModeFrame(settings);
+            AddClockFrame();
+            AddAlarmFrames(settings);
+            AddReservationFrames(settings);
+            AddReadList();
+            break;
+        case kSetClock:
+            AddClockFrame();
+            AddReadList();
+            break;
+        case kSetRecognitionName:
+            AddNameFrame(settings);
+            AddReadList();
+            break;
+        case kSetRecordMode:
+            AddModeFrame(settings);
+            AddReadList();
+            break;
+        case kSetIntervalOnly:
+            AddActiveIntervalFrame(settings);
+            AddReadList();
+            break;
+        case kMarkDownloaded:
+            AddFrame(QStringLiteral("48"), BuildFrame(QStringLiteral("48"), QStringLiteral("01")));
+            SendList();
+            break;
+        default:
+            // No such operation: nothing is sent, so nothing would enable the panel again.
+            app_.GetFrontend().EnablePanel(true);
+            break;
+    }
+}
+
+void CommandZRK02001::Connect() {
+    app_.Engine().Port_Close();
+    last_firmware_number_ = 0;
+    // A new logger: nothing of the last one's correction may carry over.
+    correction_.Reset();
+    app_.PulseAdapterLines();
+    const std::int32_t port = app_.ConnectedComPort();
+    if (port > 16) {
+        ShowMessage(MessageText(61));
+        // No run starts, so nothing else would enable the panel again.
+        app_.GetFrontend().EnablePanel(true);
+        return;
+    }
+    logger_port_ = port == 0 ? 16 : port;
+    app_.RequestOperation(kIdentify);
+}
+
+void CommandZRK02001::IdentifyResult(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    if (ParseReply(QStringLiteral("00"), replies.empty() ? QString() : replies.front())) {
+        app_.RequestOperation(kReadInformation);
+        return;
+    }
+    --logger_port_;
+    if (logger_port_ > 0) {
+        app_.RequestOperation(kIdentify);
+        return;
+    }
+    if (app_.GetFrontend().AskYesNo(MessageText(107) + QStringLiteral("\r\n") + MessageText(87))) {
+        app_.RequestOperation(kConnect);
+    }
+}
+
+void CommandZRK02001::ParseInformationRead(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    auto parse_all = [&] {
+        for (qsizetype i = 0; i < command_codes_.size(); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ParseReply(command_codes_[i], k < replies.size() ? replies[k] : QString());
+        }
+    };
+    // Correction values first, so that the alarm limits of this read use this read's line. Only
+    // a complete set of four from this read replaces the line.
+    read_correction_seen_.fill(false);
+    parse_all();
+    if (std::all_of(read_correction_seen_.begin(), read_correction_seen_.end(),
+                    [](bool seen) { return seen; })) {
+        correction_.SetReadValues(read_correction_);
+    }
+    parse_all();
+    if (hard_status_[HardStatusField::LoopCount].ToInteger() > 0) {
+        hard_status_[HardStatusField::RecordCount] = FieldValue::Integer(kMemorySamples);
+    }
+    PrepareTimeStamps();
+    app_.SetHardStatus(hard_status_);
+}
+
+void CommandZRK02001::RunResultHandler(const ReplyList& replies) {
+    switch (current_operation_) {
+        case kReadInformation:
+        case kReserveRecording:
+        case kStopRecording:
+            ParseInformationRead(replies);
+            break;
+        case kStartRecording:
+            StartRecordingResult(replies);
+            break;
+        case kStopAndDownload:
+            StopAndDownloadResult(replies);
+            break;
+        case kDownload:
+            DownloadResult(replies);
+            break;
+        case kSetClock:
+        case kSetRecognitionName:
+        case kSetRecordMode:
+        case kSetIntervalOnly:
+            SettingResult(replies);
+            break;
+        case kRealTimeFirst:
+        case kRealTimeNext:
+            RealTimeResult(replies);
+            break;
+        case kMarkDownloaded:
+            MarkDownloadedResult(replies);
+            break;
+        default:
+            break;
+    }
+}
+
+void CommandZRK02001::StartRecordingResult(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    hard_status_ = app_.GetRecordSettings();
+    hard_status_[HardStatusField::RecordCount] = FieldValue::Integer(0);
+    hard_status_[HardStatusField::WritePosition] = FieldValue::Integer(0);
+    hard_status_[HardStatusField::LoopCount] = FieldValue::Integer(0);
+    hard_status_[HardStatusField::DownloadState] = FieldValue::Integer(15);
+    ParseInformationRead(replies);
+}
+
+void CommandZRK02001::StopAndDownloadResult(const ReplyList& replies) {
+    ParseInformationRead(replies);
+    const std::int64_t count = CountOf(hard_status_[HardStatusField::RecordCount]);
+    if (count <= 0) {
+        ShowMessage(MessageText(44));
+        return;
+    }
+    // Without a start time or an interval the samples cannot be dated: downloading them would
+    // date every sample 1899-12-30 and mark the logger downloaded.
+    if (hard_status_[HardStatusField::RecordStart].IsEmpty() ||
+        !hard_status_[HardStatusField::ActiveIntervalValue].IsNumber()) {
+        ShowMessage(MessageText(45));
+        return;
+    }
+    app_.RequestOperation(kDownload);
+}
+
+void CommandZRK02001::DownloadResult(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    if (AssembleDownload(replies)) {
+        HandOverDownload();
+        app_.RequestOperation(kMarkDownloaded);
+        return;
+    }
+    app_.EndProgress();
+    ShowMessage(MessageText(45));
+}
+
+void CommandZRK02001::SettingResult(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    ShowMessage(MessageText(101));
+    ParseInformationRead(replies);
+}
+
+void CommandZRK02001::MarkDownloadedResult(const ReplyList& replies) {
+    app_.Engine().Port_Close();
+    if (!replies.empty() && replies.front().contains(QStringLiteral("48"))) {
+        hard_status_[HardStatusField::DownloadState] = FieldValue::Integer(16);
+        app_.SetHardStatus(hard_status_);
+    }
+}
