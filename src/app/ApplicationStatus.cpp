@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "app/Frontend.h"
@@ -11,6 +12,7 @@
 #include "convert/Temperature.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "protocol/CommandZRK02001.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Fron
       frontend_(frontend),
       ft232r_(ftdi),
       engine_(port, clock, frontend, [this](std::int32_t ms) { WaitMilliseconds(ms); }) {
+    zrk02001_ = std::make_unique<CommandZRK02001>(*this, correction_);
+    protocol_ = zrk02001_.get();
     engine_.SetRunFinishedHandler(
         [this](const ReplyList& replies) { CommandRunFinished(replies); });
     progress_timer_.stop();
@@ -61,8 +65,9 @@ bool ApplicationStatus::SaveTempMode(std::uint8_t value) {
 void ApplicationStatus::WaitMilliseconds(std::int32_t ms) {
     const std::uint32_t start = clock_.TickMilliseconds();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Sleep in the event loop rather than spin: a single-shot timer set to the time still to go
-    // guarantees a wake-up, and any other event (a timer tick, a click) is served on the way.
+    // Sleep in the event loop rather than spin: a short single-shot timer guarantees a wake-up
+    // at least every 2 ms (the tick is read again each time), and any other event (a timer
+    // tick, a click) is served on the way.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -72,7 +77,7 @@ void ApplicationStatus::WaitMilliseconds(std::int32_t ms) {
         if (elapsed >= ms) {
             return;
         }
-        wake.start(std::chrono::milliseconds(ms - elapsed));
+        wake.start(std::chrono::milliseconds(std::min(ms - elapsed, 2)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

@@ -11,10 +11,12 @@
 
 #include "app/ConnectedDevice.h"
 #include "common/HardStatus.h"
+#include "convert/SorelCorrectionModule.h"
 #include "link/CommandControl.h"
 #include "link/Module_FT232R.h"
 
 class Clock;
+class CommandZRK02001;
 class DataFillingWindow;
 class Frontend;
 class Ftd2xx;
@@ -83,8 +85,12 @@ class ApplicationStatus {
     bool ProgressShown() const { return progress_running_; }
     std::uint8_t ProgressKind() const { return progress_kind_; }
 
-    // Windows and parts the state refers to.
+    // The logger protocol (the ZRK02001 protocol unless a test puts another in its place).
+    CommandZRK02001& Protocol() { return *zrk02001_; }
     void SetProtocol(LoggerProtocol* protocol) { protocol_ = protocol; }
+    SorelCorrectionModule& Correction() { return correction_; }
+
+    // Windows the state refers to.
     void SetRealDataForm(RealTimeWindow* window) { real_data_form_ = window; }
     RealTimeWindow* RealDataForm() const { return real_data_form_; }
     void SetFillingDataForm(DataFillingWindow* window) { filling_data_form_ = window; }
@@ -107,6 +113,8 @@ class ApplicationStatus {
     Frontend& frontend_;
     Module_FT232R ft232r_;
     CommandControl engine_;
+    SorelCorrectionModule correction_;
+    std::unique_ptr<CommandZRK02001> zrk02001_;
     LoggerProtocol* protocol_ = nullptr;
     RealTimeWindow* real_data_form_ = nullptr;
     DataFillingWindow* filling_data_form_ = nullptr;

@@ -63,6 +63,8 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
     // port error, since ending closes the port) are of no interest to anyone.
     if ((current_operation_ == kRealTimeFirst || current_operation_ == kRealTimeNext) &&
         app_.RealDataForm() == nullptr) {
+        // What is left of the list goes too, so that the panel is enabled again.
+        app_.Engine().ComEntryReset();
         return;
     }
     for (qsizetype i = 0; i < command_codes_.size(); ++i) {

@@ -5,6 +5,7 @@
 
 void FakeSerialPort::Open() {
     ++open_calls;
+    open_ports.push_back(com_port_);
     if (fail_open || (port_exists && !port_exists(com_port_))) {
         error_ = true;
         return;

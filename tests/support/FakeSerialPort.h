@@ -43,6 +43,7 @@ class FakeSerialPort final : public SerialPort {
     QByteArray written;                         // every byte written
     int write_calls = 0;
     int open_calls = 0;
+    std::vector<int> open_ports;  // the COM port of every open attempt
     SerialSettings settings_;
 
   private:

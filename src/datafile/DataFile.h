@@ -1,0 +1,26 @@
+// The data file: a data set saved as a comma-separated text file in code page 932 with CR LF line
+// ends, and read back. Core only; the dialogs and the drop live with the windows.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "common/DataSet.h"
+
+// Writes the data set's head (kind of data and seven information lines from hard_stat), an empty
+// line, the title line and one line per sample. The file is written under a temporary name in the
+// same folder and moved over path only when every byte is on disk, so a failure leaves any old
+// file untouched. Returns false when the file cannot be created, written or moved into place, and
+// when a value or a date is not a finite number (such a file could not be read back as written).
+bool WriteDataFile(const QString& path, const DataSet& data);
+
+// Reads a data file. On success the data set holds the value columns in file order, the dates,
+// the date column's title, data_form_type kFileData, no segment marks, and a fresh hard_stat with
+// fields 17, 8, 9, 0 and 1 from the head, 26 and 27 the first and last date, 10 the sample count
+// and 28 the file name. No value is ever made up: the read fails when the file has no title line,
+// no date column, no value column or no sample line, when a sample's date cell is empty or not a
+// date, when a value is not a finite number, or when it has more than 1,000,001 lines.
+// every_1000_rows runs after each thousand sample lines so a user interface can handle events.
+std::optional<DataSet> ReadDataFile(const QString& path,
+                                    const std::function<void()>& every_1000_rows = {});

@@ -1,0 +1,64 @@
+// Lines of a data file as code-page-932 bytes: the line splitting of the reader and the safe
+// (temporary file, then rename) line writer.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The most lines a data file may hold: a title line and up to a million more.
+inline constexpr std::size_t kMaxDataFileLines = 1'000'001;
+// A larger file is refused before it is read; a full file of a million samples is far smaller.
+inline constexpr std::int64_t kMaxDataFileBytes = std::int64_t{1} << 30;
+
+// The lines of a file: one byte buffer and where each line lies in it. In code page 932 the bytes
+// of ",", CR and LF never occur inside a two-byte character, so lines and fields are found on the
+// bytes and only text cells need decoding.
+class TextLines {
+  public:
+    std::size_t size() const { return spans_.size(); }
+    bool empty() const { return spans_.empty(); }
+    std::string_view operator[](std::size_t index) const {
+        const Span& s = spans_[index];
+        return std::string_view(bytes_.constData() + s.begin, s.end - s.begin);
+    }
+    // The line decoded from code page 932.
+    QString Text(std::size_t index) const;
+
+  private:
+    struct Span {
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+    QByteArray bytes_;
+    std::vector<Span> spans_;
+
+    friend std::optional<TextLines> SplitTextLines(QByteArray bytes);
+};
+
+// Splits bytes into lines: a line ends at CR, at CR LF or at the end of the bytes, and its end is
+// not part of it; a lone LF stays inside the line. Bytes ending with a line end hold no empty
+// line after it, and no bytes hold no line. More than kMaxDataFileLines lines, or more than
+// kMaxDataFileBytes bytes, is a failure.
+std::optional<TextLines> SplitTextLines(QByteArray bytes);
+
+// Reads a whole regular file and splits it. Fails when the path is not a readable regular file,
+// is larger than kMaxDataFileBytes, or holds more than kMaxDataFileLines lines.
+std::optional<TextLines> ReadTextLines(const QString& path);
+
+// Makes line `index` (code-page-932 bytes, without its line end) by appending it to `line`.
+using LineMaker = std::function<bool(std::size_t index, QByteArray& line)>;
+
+// Writes line_count lines, each followed by CR LF, to a temporary file beside path and moves it
+// over path once all is written and flushed. When make_line returns false, or anything fails,
+// the temporary file is removed, path is left as it was, and the result is false.
+bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line);
+
+// The same for text lines, encoded in code page 932 ("?" for a character it cannot hold).
+bool WriteTextLines(const QString& path, const QStringList& lines);

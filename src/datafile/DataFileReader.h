@@ -1,0 +1,63 @@
+// The parts of the data file reader: finding the title line, naming columns and head lines, and
+// turning the lines into columns and an information record.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/DataSet.h"
+#include "common/HardStatus.h"
+#include "datafile/DataFileLines.h"
+
+// True when, in Japanese or in English, both the number and the date column titles occur in the
+// line ("番号" and "日時", or "Number" and "Date"), matching case and width exactly.
+bool IsTitleLine(QStringView line);
+
+// The index of the first title line, or none.
+std::optional<std::size_t> FindTitleLine(const TextLines& lines);
+
+// The column code a title names: the first code 0..20 whose Japanese title occurs in it, else the
+// first whose English title does; none when no title occurs.
+std::optional<int> ColumnCodeOf(QStringView title);
+
+// The information-field code a head line names: the first field 0..21 whose Japanese label
+// occurs in the line, else the first whose English label does; -1 when none does.
+int InfoCodeOf(QStringView line);
+
+// The interval unit of a head line: 1 (minutes) when the first status word, by key 0..17 and
+// Japanese before English, found in its value is the word for minutes; 0 (seconds) otherwise.
+int IntervalUnitOf(QStringView line);
+
+// The text between the first and the second comma (to the end when there is no second comma);
+// empty when the line has no comma.
+QStringView SecondField(QStringView line);
+
+// The file name without its folder.
+QString FileNameOf(const QString& path);
+
+// The columns of the sample lines below a title line.
+struct ParsedColumns {
+    QString date_title;                 // the date column's title text
+    std::vector<double> dates;          // one per sample
+    std::vector<DataChannel> channels;  // the value columns (kinds 11..15), in file order
+};
+
+// Reads the sample lines below the title line at title_index. The title line's fields fix the
+// columns; further fields of a sample line are ignored, and empty lines are skipped. The last
+// column titled as a date gives the dates; every column of kind 11 to 15 gives a value column,
+// its cells read as leading numbers (no number, or no cell, reads as 0). Fails when there is no
+// date column, no value column or no sample line, when a date cell is missing or not a date,
+// and when a value is not finite. every_1000_rows runs after each thousand lines.
+std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
+                                          const std::function<void()>& every_1000_rows = {});
+
+// The information record of a file: a fresh record with the identification number (17), interval
+// value and unit (8, 9), model name (0) and firmware version (1) from the head lines above the
+// title line, first and last date (26, 27) and the sample count (10) from the dates, and the file
+// name (28). The head's dates and count are not read; they are made from the samples.
+HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
+                          const std::vector<double>& dates, const QString& path);

@@ -1,0 +1,96 @@
+// The reply checks: transport failures, the echo check with its repeat count, and "1D" exempt.
+#include "ProtocolRig.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+using F = HardStatusField;
+
+class ReplyChecksTest : public ProtocolRig {};
+
+TEST_F(ReplyChecksTest, ActiveIntervalReplyIsExempt) {
+    ConnectLogger();
+    for (const char* reply : {"ERR\r", "\r"}) {
+        before_reply_ = [reply](const QByteArray& frame) {
+            return frame.startsWith("1D") ? QByteArray(reply) : QByteArray();
+        };
+        frontend_.messages.clear();
+        Request(kReadInformation);
+        EXPECT_TRUE(frontend_.messages.isEmpty()) << reply;
+        EXPECT_EQ(Published()[F::ModelName].text(), "VRN10-TH");
+        // The active interval stands in from the record interval.
+        EXPECT_EQ(Published()[F::ActiveIntervalValue].ToInteger(),
+                  Published()[F::IntervalValue].ToInteger());
+    }
+}
+
+TEST_F(ReplyChecksTest, EchoFailuresRepeatTwiceThenGiveUp) {
+    ConnectLogger();
+    const HardStatus before = Published();
+    int bad = 0;
+    before_reply_ = [&bad](const QByteArray& frame) {
+        if (frame.startsWith("42")) {
+            ++bad;
+            return QByteArray("43 00\r");
+        }
+        return QByteArray();
+    };
+    const std::size_t mark = port_.frames.size();
+    Request(kReadInformation);
+    EXPECT_EQ(bad, 3);  // the whole operation sent three times
+    EXPECT_EQ(FramesSince(mark).count("00 \r"), 3);
+    EXPECT_EQ(frontend_.messages, QStringList{MessageText(123)});
+    EXPECT_EQ(status_.Protocol().EchoFailureCount(), 0);
+    EXPECT_EQ(Published(), before);
+    EXPECT_TRUE(frontend_.LastPanelEnabled());
+
+    // Two failures, then a good reply: passes, and the count is back at 0.
+    bad = 0;
+    before_reply_ = [&bad](const QByteArray& frame) {
+        if (frame.startsWith("42") && ++bad <= 2) {
+            return QByteArray("43 00\r");
+        }
+        return QByteArray();
+    };
+    frontend_.messages.clear();
+    Request(kReadInformation);
+    EXPECT_TRUE(frontend_.messages.isEmpty());
+    EXPECT_EQ(status_.Protocol().EchoFailureCount(), 0);
+}
+
+TEST_F(ReplyChecksTest, EchoAnywhereInTheReplyPasses) {
+    ConnectLogger();
+    before_reply_ = [](const QByteArray& frame) {
+        return frame.startsWith("47") ? QByteArray("xx47\r") : QByteArray();
+    };
+    Request(kReadInformation);
+    EXPECT_TRUE(frontend_.messages.isEmpty());
+}
+
+TEST_F(ReplyChecksTest, TransportFailureShowsTheMarkerAndKeepsThePublishedRecord) {
+    ConnectLogger();
+    const HardStatus before = Published();
+    before_reply_ = [](const QByteArray& frame) {
+        return frame.startsWith("12") ? QByteArray("") : QByteArray();  // no reply at all
+    };
+    const std::size_t mark = port_.frames.size();
+    Request(kReadInformation);
+    EXPECT_EQ(frontend_.messages, QStringList{"TimeOut"});
+    EXPECT_EQ(FramesSince(mark).count("12 \r"), 5);
+    EXPECT_FALSE(FramesSince(mark).contains("13 \r"));
+    EXPECT_EQ(Published(), before);
+    EXPECT_TRUE(frontend_.LastPanelEnabled());
+
+    frontend_.messages.clear();
+    before_reply_ = [this](const QByteArray& frame) {
+        if (frame.startsWith("23")) {
+            port_.fail_reads = true;
+        }
+        return QByteArray();
+    };
+    Request(kReadInformation);
+    port_.fail_reads = false;
+    EXPECT_EQ(frontend_.messages, QStringList{"ComPortError"});
+}
+
+}  // namespace
