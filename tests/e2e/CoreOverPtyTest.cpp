@@ -13,6 +13,7 @@
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
+#include "support/EventLoop.h"
 #include "support/RecordingFrontend.h"
 #include "support/SimulatorProcess.h"
 
@@ -43,7 +44,7 @@ class CoreOverPty : public testing::Test {
         QElapsedTimer guard;
         guard.start();
         while (!done() && guard.elapsed() < bound_ms) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            ServeEvents(5);
         }
         ASSERT_TRUE(done()) << "not done within " << bound_ms << " ms";
     }

@@ -7,6 +7,7 @@
 
 #include "link/CommandControl.h"
 #include "platform/Clock.h"
+#include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 
@@ -40,7 +41,7 @@ class CommandControlTest : public testing::Test {
         QElapsedTimer guard;
         guard.start();
         while (!finished_ && guard.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            ServeEvents(5);
         }
         ASSERT_TRUE(finished_) << "run did not end";
     }
@@ -83,7 +84,7 @@ TEST_F(CommandControlTest, ThreeFramesGiveThreeRepliesWithTheirCr) {
     QElapsedTimer guard;
     guard.start();
     while (!finished_ && guard.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ServeEvents(5);
     }
     ASSERT_TRUE(finished_);
     EXPECT_EQ(replies_, (ReplyList{"00 OK\r", "02 OK\r", "12 OK\r"}));
@@ -194,7 +195,7 @@ TEST_F(CommandControlTest, TimeOutIsCountedInElapsedTimeNotInPolls) {
     QElapsedTimer guard;
     guard.start();
     while (!done && guard.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ServeEvents(5);
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(replies_, (ReplyList{"TimeOut"}));
@@ -213,7 +214,7 @@ TEST_F(CommandControlTest, NewRunAcceptedFromInsideTheFinishedHandler) {
     QElapsedTimer guard;
     guard.start();
     while (runs_finished_ < 2 && guard.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ServeEvents(5);
     }
     EXPECT_EQ(runs_finished_, 2);
     EXPECT_EQ(replies_, (ReplyList{"42 OK\r"}));

@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SimulatedBus.h"
 #include "protocol/CommandZRK02001.h"
+#include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 
@@ -65,7 +66,7 @@ class ProtocolRig : public testing::Test {
         guard.start();
         int quiet = 0;
         while (quiet < 20 && guard.elapsed() < 60000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+            ServeEvents(2);
             quiet = status_.Engine().IsRunning() ? 0 : quiet + 1;
         }
         ASSERT_LT(guard.elapsed(), 60000) << "the command runs never came to an end";

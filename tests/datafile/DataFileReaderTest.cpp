@@ -1,0 +1,364 @@
+// The data file reader: line splitting, the title line, column and head-line names, the interval
+// unit, and files that read or fail as a whole.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "common/DayNumber.h"
+#include "datafile/DataFile.h"
+#include "datafile/DataFileReader.h"
+#include "datafile/DataFileTestFiles.h"
+
+namespace {
+
+using F = HardStatusField;
+
+std::vector<std::string> LinesOf(const std::optional<TextLines>& lines) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; lines && i < lines->size(); ++i) {
+        out.emplace_back((*lines)[i]);
+    }
+    return out;
+}
+
+TEST(SplitTextLines, LineEnds) {
+    const struct {
+        QByteArray bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\r\nc", {"a\nb", "c"}},  // a lone LF stays inside the line
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinesOf(SplitTextLines(c.bytes)), c.lines) << c.bytes.toStdString();
+    }
+}
+
+TEST(SplitTextLines, AtMostAMillionAndOneLines) {
+    EXPECT_EQ(SplitTextLines(QByteArray(1'000'001, '\r'))->size(), 1'000'001u);
+    EXPECT_FALSE(SplitTextLines(QByteArray(1'000'002, '\r')).has_value());
+    EXPECT_FALSE(SplitTextLines(QByteArray(1'000'001, '\r') + "x").has_value());
+}
+
+TEST(IsTitleLine, BothTitlesOfOneLanguage) {
+    const struct {
+        const char* line;
+        bool title;
+    } cases[] = {
+        {"番号,日時,温度[℃]", true},
+        {"Number,Date,Temperature [°C]", true},
+        {"日時番号", true},
+        {"number,date", false},
+        {"Identification number,0012", false},
+        {"First record date,2019/01/11 09:05:00", false},
+        {"番号,Date", false},
+        {"Ｎｕｍｂｅｒ,Ｄａｔｅ", false},
+        {"番号", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsTitleLine(QString::fromUtf8(c.line)), c.title) << c.line;
+    }
+}
+
+TEST(FindTitleLine, EnglishHeadLinesAreNotTitles) {
+    const auto lines = SplitTextLines(
+        CrLfLines({"Realtime data", "Identification number,0012",
+                   "First record date,2019/01/11 09:05:00", "", "Number,Date,Humidity [%RH]"}));
+    EXPECT_EQ(FindTitleLine(*lines), 4u);
+}
+
+// The bytes of "Number" and "Date" right after a lead byte belong to two-byte characters.
+TEST(FindTitleLine, TitleBytesInsideTwoByteCharactersDoNotCount) {
+    const auto lines = SplitTextLines(
+        "\x81Number,\x81"
+        "Date\r\nNumber,Date\r\n");
+    EXPECT_EQ(FindTitleLine(*lines), 1u);
+    EXPECT_FALSE(FindTitleLine(*SplitTextLines("\x81Number,\x81"
+                                               "Date\r\n"))
+                     .has_value());
+}
+
+TEST(ColumnCodeOf, TitlesOfBothLanguages) {
+    const struct {
+        const char* title;
+        std::optional<int> code;
+    } cases[] = {
+        {"番号", 0},
+        {"日時", 1},
+        {"備考", 3},
+        {"Remarks", 3},
+        {"温度[℃]", 11},
+        {"Temperature [°F]", 12},
+        {"湿度[%RH]", 13},
+        {"露点[℃]", 14},
+        {"Dew point [°F]", 15},
+        {"外気 温度[℃] 平均", 11},
+        {"Date", 1},
+        {"temperature", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColumnCodeOf(QString::fromUtf8(c.title)), c.code) << c.title;
+    }
+}
+
+TEST(InfoCodeOf, LabelsOfBothLanguages) {
+    const struct {
+        const char* line;
+        int code;
+    } cases[] = {
+        {"識別番号,0012", 0},
+        {"先頭記録日時,2019/01/11 09:05:00", 1},
+        {"記録間隔,10秒", 3},
+        {"機種名,VRN10-TH", 5},
+        {"ﾌｧｰﾑｳｪｱﾊﾞｰｼﾞｮﾝ,v2.00", 6},
+        {"Record interval,5Minute", 3},
+        {"Firmware version,v1.10", 6},
+        {"ダウンロードデータ", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InfoCodeOf(QString::fromUtf8(c.line)), c.code) << c.line;
+    }
+}
+
+TEST(IntervalUnitOf, MinutesOnlyWhenTheFirstWordFoundIsMinutes) {
+    const struct {
+        const char* line;
+        int unit;
+    } cases[] = {
+        {"記録間隔,5分", 1},
+        {"記録間隔,30秒", 0},
+        {"記録間隔,10", 0},
+        {"記録間隔,5分秒", 0},
+        {"記録間隔", 0},
+        {"記録間隔,5,分", 0},
+        {"Record interval,5Minute", 1},
+        {"Record interval,10Second ", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IntervalUnitOf(QString::fromUtf8(c.line)), c.unit) << c.line;
+    }
+}
+
+TEST(SecondField, BetweenTheFirstAndTheSecondComma) {
+    const struct {
+        const char* line;
+        const char* field;
+    } cases[] = {{"a,b,c", "b"}, {"a,b", "b"}, {"a,", ""}, {",b", "b"}, {"a", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SecondField(QString::fromUtf8(c.line)), QString::fromUtf8(c.field)) << c.line;
+    }
+}
+
+TEST(FileNameOf, LastPathComponent) {
+    EXPECT_EQ(FileNameOf("/home/user/data/0012_190111_090500.csv"), "0012_190111_090500.csv");
+    EXPECT_EQ(FileNameOf("data.csv"), "data.csv");
+}
+
+TEST(ParseInfoLines, HeadFieldsAndFieldsFromTheSamples) {
+    const auto lines = SplitTextLines(CrLfLines(
+        {"ファイルデータ", "識別番号,0012", "先頭記録日時,2000/01/01 00:00:00", "記録点数,999点",
+         "機種名,VRN10-TH", "ﾌｧｰﾑｳｪｱﾊﾞｰｼﾞｮﾝ,v2.00", "記録間隔,5分", "", "番号,日時,温度[℃]"}));
+    const std::vector<double> dates = {DayNumberFromParts(2019, 1, 11, 9, 5, 0),
+                                       DayNumberFromParts(2019, 1, 11, 9, 10, 0)};
+    const HardStatus r = ParseInfoLines(*lines, 8, dates, "/data/a.csv");
+    EXPECT_EQ(r[F::RecognitionName], FieldValue::Text("0012"));
+    EXPECT_EQ(r[F::ModelName], FieldValue::Text("VRN10-TH"));
+    EXPECT_EQ(r[F::FirmwareVersion], FieldValue::Text("v2.00"));
+    EXPECT_EQ(r[F::IntervalValue], FieldValue::Integer(5));
+    EXPECT_EQ(r[F::IntervalUnit], FieldValue::Integer(1));
+    // The head's dates and count are made again from the samples.
+    EXPECT_EQ(r[F::FirstRecordTime], FieldValue::DateTime(dates.front()));
+    EXPECT_EQ(r[F::LastRecordTime], FieldValue::DateTime(dates.back()));
+    EXPECT_EQ(r[F::RecordCount], FieldValue::Integer(2));
+    EXPECT_EQ(r[F::DataFileName], FieldValue::Text("a.csv"));
+    HardStatus only_these = r;
+    for (F f :
+         {F::RecognitionName, F::ModelName, F::FirmwareVersion, F::IntervalValue, F::IntervalUnit,
+          F::FirstRecordTime, F::LastRecordTime, F::RecordCount, F::DataFileName}) {
+        only_these[f] = FieldValue();
+    }
+    EXPECT_EQ(only_these, HardStatus());
+}
+
+TEST(ParseInfoLines, IntervalValues) {
+    const struct {
+        const char* line;
+        FieldValue value;
+        FieldValue unit;
+    } cases[] = {
+        {"記録間隔,5分", FieldValue::Integer(5), FieldValue::Integer(1)},
+        {"記録間隔,30秒", FieldValue::Integer(30), FieldValue::Integer(0)},
+        {"記録間隔,10", FieldValue::Integer(10), FieldValue::Integer(0)},
+        {"記録間隔,2.5秒", FieldValue::Real(2.5), FieldValue::Integer(0)},
+        {"記録間隔", FieldValue::Integer(0), FieldValue::Integer(0)},  // no comma: empty value
+        {"記録間隔,1E999秒", FieldValue(), FieldValue()},              // not a number: left unset
+    };
+    for (const auto& c : cases) {
+        const auto lines = SplitTextLines(CrLfLines({c.line, "番号,日時,温度[℃]"}));
+        const HardStatus r = ParseInfoLines(*lines, 1, {1.0}, "a.csv");
+        EXPECT_EQ(r[F::IntervalValue], c.value) << c.line;
+        EXPECT_EQ(r[F::IntervalUnit], c.unit) << c.line;
+    }
+}
+
+TEST(ParseInfoLines, RecognisedLineWithoutCommaHasAnEmptyValue) {
+    const auto lines = SplitTextLines(CrLfLines({"識別番号", "機種名", "番号,日時,温度[℃]"}));
+    const HardStatus r = ParseInfoLines(*lines, 2, {1.0}, "a.csv");
+    EXPECT_TRUE(r[F::RecognitionName].IsEmpty());
+    EXPECT_TRUE(r[F::ModelName].IsEmpty());
+}
+
+class ReadDataFileTest : public ::testing::Test {
+  protected:
+    std::optional<DataSet> Read(const QByteArray& bytes) {
+        return ReadDataFile(folder_.Write("data.csv", bytes));
+    }
+    TempFolder folder_;
+};
+
+TEST_F(ReadDataFileTest, FileWithoutHead) {
+    const auto data = Read(CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11 9:05:00,21.5"}));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->channels.size(), 1u);
+    EXPECT_EQ(data->channels[0].kind, kKindTemperatureC);
+    EXPECT_EQ(data->channels[0].values, std::vector<double>{21.5});
+    EXPECT_EQ(data->dates, std::vector<double>{DayNumberFromParts(2019, 1, 11, 9, 5, 0)});
+    EXPECT_EQ(data->date_title, QString::fromUtf8("日時"));
+    EXPECT_EQ(data->data_form_type, kFileData);
+    EXPECT_TRUE(data->marks.empty());
+    for (F f : {F::RecognitionName, F::IntervalValue, F::IntervalUnit, F::ModelName,
+                F::FirmwareVersion}) {
+        EXPECT_TRUE(data->hard_stat[f].IsEmpty()) << static_cast<int>(f);
+    }
+    EXPECT_EQ(data->hard_stat[F::RecordCount], FieldValue::Integer(1));
+    EXPECT_EQ(data->hard_stat[F::DataFileName], FieldValue::Text("data.csv"));
+}
+
+TEST_F(ReadDataFileTest, EnglishTitles) {
+    const auto data = Read(CrLfLines({"Realtime data", "Record interval,5Minute", "",
+                                      "Number,Date,Temperature [°F],Dew point [°F]",
+                                      " 1,2019/01/11 9:05:00,70.5,50.25"}));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->channels.size(), 2u);
+    EXPECT_EQ(data->channels[0].kind, kKindTemperatureF);
+    EXPECT_EQ(data->channels[1].kind, kKindDewPointF);
+    EXPECT_EQ(data->channels[1].values, std::vector<double>{50.25});
+    EXPECT_EQ(data->date_title, "Date");
+    EXPECT_EQ(data->hard_stat[F::IntervalUnit], FieldValue::Integer(1));
+}
+
+TEST_F(ReadDataFileTest, ColumnsByTitleWhereverTheyStand) {
+    // Humidity before the date, an unknown column and remarks skipped, extra fields ignored.
+    const auto data =
+        Read(CrLfLines({"湿度[%RH],不明,日時,備考,温度[℃]", "40.5,x,2019/01/11 9:05:00,note,21",
+                        "41,y,2019/01/11 9:05:10,note,22,99,more"}));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->channels.size(), 2u);
+    EXPECT_EQ(data->channels[0].kind, kKindHumidity);
+    EXPECT_EQ(data->channels[0].values, (std::vector<double>{40.5, 41}));
+    EXPECT_EQ(data->channels[1].kind, kKindTemperatureC);
+    EXPECT_EQ(data->channels[1].values, (std::vector<double>{21, 22}));
+    EXPECT_EQ(data->dates[1], DayNumberFromParts(2019, 1, 11, 9, 5, 10));
+}
+
+TEST_F(ReadDataFileTest, TheLastDateColumnIsUsed) {
+    const auto data =
+        Read(CrLfLines({"日時,番号,日時,温度[℃]", "not a date,1,2019/01/11 9:05:00,1"}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->dates, std::vector<double>{DayNumberFromParts(2019, 1, 11, 9, 5, 0)});
+}
+
+TEST_F(ReadDataFileTest, ValueCellsReadAsLeadingNumbers) {
+    const struct {
+        const char* cell;
+        double value;
+    } cases[] = {{"12.5x", 12.5}, {"abc", 0},  {" -3.25 ", -3.25}, {"1e3", 1000},
+                 {"", 0},         {"１２", 0}, {"5分", 5}};
+    for (const auto& c : cases) {
+        const QByteArray row =
+            QByteArray(" 1,2019/01/11,") + EncodeShiftJis(QString::fromUtf8(c.cell));
+        const auto data = Read(CrLfLines({"番号,日時,温度[℃]"}) + row + "\r\n");
+        ASSERT_TRUE(data) << c.cell;
+        EXPECT_EQ(data->channels[0].values, std::vector<double>{c.value}) << c.cell;
+    }
+}
+
+TEST_F(ReadDataFileTest, MissingValueCellReadsAsZero) {
+    const auto data = Read(CrLfLines({"番号,日時,温度[℃],湿度[%RH]", " 1,2019/01/11,21.5"}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->channels[1].values, std::vector<double>{0});
+}
+
+// Empty lines after the title line used to become samples dated 1899-12-30.
+TEST_F(ReadDataFileTest, EmptyLinesAreNotSamples) {
+    const auto data = Read(CrLfLines(
+        {"番号,日時,温度[℃]", "", " 1,2019/01/11,1", "", "", " 2,2019/01/11 0:00:01,2", ""}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->channels[0].values, (std::vector<double>{1, 2}));
+    EXPECT_EQ(data->hard_stat[F::RecordCount], FieldValue::Integer(2));
+}
+
+TEST_F(ReadDataFileTest, MidnightAsTheDateAlone) {
+    const auto data = Read(CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->dates, std::vector<double>{DayNumberFromParts(2019, 1, 11)});
+}
+
+TEST_F(ReadDataFileTest, FilesThatDoNotRead) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"no title line", CrLfLines({"a,b,c", "1,2019/01/11,3"})},
+        {"lower-case titles", CrLfLines({"number,date,温度[℃]", " 1,2019/01/11,1"})},
+        {"only number and date", CrLfLines({"番号,日時", " 1,2019/01/11"})},
+        {"no date column", CrLfLines({"番号日時,温度[℃]", " 1,1"})},
+        {"title line and nothing after it", CrLfLines({"番号,日時,温度[℃]"})},
+        {"title line and empty lines", CrLfLines({"番号,日時,温度[℃]", "", ""})},
+        // A sample whose date is missing or wrong used to be dated 1899-12-30.
+        {"empty date cell", CrLfLines({"番号,日時,温度[℃]", " 1,,21.5"})},
+        {"no date cell", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2"})},
+        {"date cell not a date", CrLfLines({"番号,日時,温度[℃]", " 1,yesterday,21.5"})},
+        {"day past the month's end", CrLfLines({"番号,日時,温度[℃]", " 1,2019/02/29,21.5"})},
+        // A value too large for a number used to be read as infinite.
+        {"value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1E999"})},
+        {"negative value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,-1e400"})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Read(c.bytes).has_value()) << c.name;
+    }
+}
+
+TEST_F(ReadDataFileTest, PathsThatDoNotRead) {
+    EXPECT_FALSE(ReadDataFile(folder_.Path("missing.csv")).has_value());
+    EXPECT_FALSE(ReadDataFile(folder_.Path("")).has_value());  // the folder itself
+}
+
+TEST_F(ReadDataFileTest, AtMostAMillionAndOneLines) {
+    const QByteArray head = CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"});
+    const QByteArray bytes = head + QByteArray("\r\n").repeated(1'000'001 - 2);
+    EXPECT_TRUE(Read(bytes).has_value());
+    EXPECT_FALSE(Read(bytes + "\r\n").has_value());
+}
+
+TEST_F(ReadDataFileTest, LetsEventsRunEveryThousandRows) {
+    QByteArray bytes = CrLfLines({"番号,日時,温度[℃]"});
+    for (int i = 0; i < 2500; ++i) {
+        bytes += " 1,2019/01/11,1\r\n";
+    }
+    int calls = 0;
+    const auto data = ReadDataFile(folder_.Write("data.csv", bytes), [&calls] { ++calls; });
+    ASSERT_TRUE(data);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
