@@ -257,9 +257,9 @@ TEST_F(ReadDataFileTest, EnglishTitles) {
 
 TEST_F(ReadDataFileTest, ColumnsByTitleWhereverTheyStand) {
     // Humidity before the date, an unknown column and remarks skipped, extra fields ignored.
-    const auto data =
-        Read(CrLfLines({"湿度[%RH],不明,日時,備考,温度[℃]", "40.5,x,2019/01/11 9:05:00,note,21",
-                        "41,y,2019/01/11 9:05:10,note,22,99,more"}));
+    const auto data = Read(
+        CrLfLines({"湿度[%RH],不明,日時,備考,番号,温度[℃]", "40.5,x,2019/01/11 9:05:00,note, 1,21",
+                   "41,y,2019/01/11 9:05:10,note, 2,22,99,more"}));
     ASSERT_TRUE(data);
     ASSERT_EQ(data->channels.size(), 2u);
     EXPECT_EQ(data->channels[0].kind, kKindHumidity);

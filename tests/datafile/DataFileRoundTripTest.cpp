@@ -2,6 +2,8 @@
 // the file name come back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileTestFiles.h"
@@ -22,7 +24,9 @@ DataSet Recording(std::vector<int> kinds, int interval, int unit) {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         DataChannel channel{kinds[k], {}};
         for (int i = 0; i < 50; ++i) {
-            channel.values.push_back((i % 7) * 3.17 - 10.0 + static_cast<double>(k) * 0.01);
+            // Two decimals, as the download decoding rounds them.
+            channel.values.push_back(std::round((i % 7) * 317.0 - 1000.0 + static_cast<double>(k)) /
+                                     100.0);
         }
         data.channels.push_back(std::move(channel));
     }

@@ -202,6 +202,8 @@ TEST(WriteDataFile, FailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(folder.Read("data.csv"), old);
     EXPECT_EQ(folder.Entries(), QStringList{"data.csv"});
+    // Without the limit the same save goes through.
+    EXPECT_TRUE(WriteDataFile(folder.Path("data.csv"), big));
 }
 
 TEST(WriteDataFile, FailsWhenTheFolderIsMissing) {
