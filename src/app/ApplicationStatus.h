@@ -51,6 +51,12 @@ class ApplicationStatus {
     // Connected logger and connection state (0 none, 1 connected).
     const ConnectedDevice& GetConnectedDevice() const { return connected_device_; }
     void ClearConnectedDevice() { connected_device_ = ConnectedDevice(); }
+    // A logger reached without the USB watch (a serial device named directly): recorded as
+    // connected at once.
+    void SetDirectlyConnectedDevice(const ConnectedDevice& device) {
+        connected_device_ = device;
+        connection_state_ = 1;
+    }
     std::uint8_t GetConnectionState() const { return connection_state_; }
 
     // The published logger information, held by value: storing it refreshes the operation panel.

@@ -26,6 +26,9 @@ QString FormatDate(double day_number, QStringView pattern) {
         if (rest.startsWith(u"yyyy")) {
             AppendPadded(out, p.year, 4);
             i += 4;
+        } else if (rest.startsWith(u"yy")) {
+            AppendPadded(out, p.year % 100, 2);
+            i += 2;
         } else if (rest.startsWith(u"mm")) {
             AppendPadded(out, p.month, 2);
             i += 2;

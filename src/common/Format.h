@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-// Applies a date pattern: yyyy four-digit year, mm two-digit month, dd day, hh hour (24-hour
+// Applies a date pattern: yyyy four-digit year, yy two-digit year, mm two-digit month, dd day, hh hour (24-hour
 // clock), nn minute, ss second; every other character stands for itself.
 QString FormatDate(double day_number, QStringView pattern);
 

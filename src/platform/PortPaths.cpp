@@ -6,6 +6,9 @@
 #include "platform/SimulatedBus.h"
 
 QString PortPaths::PathOf(int com_port) const {
+    if (!fixed_.isEmpty()) {
+        return fixed_;
+    }
     if (com_port < 1) {
         return QString();
     }

@@ -24,6 +24,7 @@ TEST(FormatDate, EveryPatternOfTheCatalogue) {
         {"dd日 hh時nn分", "11日 09時05分"},
         {"hh:nn the ddth", "09:05 the 11th"},
         {"yyyy/mm/dd hh:nn:00 - ", "2019/01/11 09:05:00 - "},
+        {"yymmdd_hhnnss", "190111_090507"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatDate(t, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))

@@ -1,0 +1,155 @@
+// Pacing and taking in real-time samples.
+#include "dataview/RealTimeRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "common/LeadingNumber.h"
+#include "dataview/DataSetInfo.h"
+#include "platform/Clock.h"
+#include "protocol/CommandZRK02001.h"
+#include "text/LangageSet.h"
+
+RealTimeRecorder::RealTimeRecorder(ApplicationStatus& app) : app_(app) {
+    timer_.setInterval(100);
+    connect(&timer_, &QTimer::timeout, this, &RealTimeRecorder::Tick);
+}
+
+RealTimeRecorder::~RealTimeRecorder() {
+    if (app_.RealDataForm() == this) {
+        app_.SetRealDataForm(nullptr);
+    }
+}
+
+void RealTimeRecorder::RealStart(const QString& interval_text) {
+    app_.SetRealDataForm(this);
+    app_.GetFrontend().UpdatePindleInfomation();
+    running_ = true;
+    real_state_ = 0;
+    next_due_ = 0.0;
+    window_start_ = window_end_ = 0.0;
+    data_ = DataSet();
+    const double v = LeadingNumber(QStringView(interval_text));
+    interval_number_ = static_cast<int>(v);
+    if (interval_text.contains(StatusWord(1))) {
+        interval_ = v / 1440;
+        interval_minutes_ = 1;
+    } else {
+        interval_ = v / 86400;
+        interval_minutes_ = 0;
+    }
+    window_span_ = std::max(10 * interval_, 1.0 / 144);
+    Tick();
+}
+
+void RealTimeRecorder::Tick() {
+    timer_.start(100);
+    const double now = app_.GetClock().NowDayNumber();
+    if (now < next_due_) {
+        return;
+    }
+    timer_.stop();
+    next_due_ = now + interval_;
+    app_.RequestOperation(real_state_ == 0 ? kRealTimeFirst : kRealTimeNext);
+}
+
+void RealTimeRecorder::AllDataSet(const DataSet& data) {
+    if (!running_ || data.dates.empty()) {
+        return;
+    }
+    data_ = WindowDataSet(data);
+    data_.data_form_type = kRealTimeData;
+    data_.dates.reserve(kMaxSamples);
+    data_.marks.resize(data_.dates.size(), 0);
+    data_.marks.reserve(kMaxSamples);
+    for (DataChannel& channel : data_.channels) {
+        channel.values.reserve(kMaxSamples);
+    }
+    data_.hard_stat[HardStatusField::IntervalValue] = FieldValue::Integer(interval_number_);
+    data_.hard_stat[HardStatusField::IntervalUnit] = FieldValue::Integer(interval_minutes_);
+    WindowUpdate();
+    real_state_ = 1;
+    timer_.start(100);
+    if (on_sample) {
+        on_sample();
+    }
+}
+
+void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double date) {
+    // A sample that arrives once the arrays are full (or after the end) is not taken.
+    if (!running_ || data_.dates.empty() || data_.dates.size() >= kMaxSamples) {
+        return;
+    }
+    real_state_ = 1;
+    // The date is kept in the domain and never before the previous one; the information copy
+    // takes the date as kept.
+    const double kept = std::max(data_.dates.back(),
+                                 std::isnan(date) ? 0.0 : std::clamp(date, 0.0, kDateDomainEnd));
+    data_.dates.push_back(kept);
+    data_.marks.push_back(0);
+    for (std::size_t c = 0; c < data_.channels.size(); ++c) {
+        const double value =
+            c < sample.size() && !sample[c].values.empty() ? sample[c].values.front() : 0.0;
+        data_.channels[c].values.push_back(value);
+    }
+    HardStatus& info = data_.hard_stat;
+    info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data_.dates.front());
+    info[HardStatusField::LastRecordTime] = FieldValue::DateTime(kept);
+    info[HardStatusField::RecordCount] =
+        FieldValue::Integer(static_cast<std::int64_t>(data_.dates.size()));
+    WindowUpdate();
+    // The pacing timer runs on only while there is room for another sample: at the limit it
+    // would otherwise fire during the message below and request sample 500,001.
+    if (data_.dates.size() < kMaxSamples) {
+        timer_.start(100);
+    } else {
+        timer_.stop();
+    }
+    if (on_sample) {
+        on_sample();
+    }
+    if (data_.dates.size() >= kMaxSamples) {
+        app_.GetFrontend().ShowMessage(MessageText(124));
+        RealEnd();
+    }
+}
+
+void RealTimeRecorder::WindowUpdate() {
+    const std::size_t n = data_.dates.size();
+    const double t = data_.dates.back();
+    if (n > 1 && t < window_end_) {
+        for (std::size_t c = 0; c < data_.channels.size(); ++c) {
+            const double v = data_.channels[c].values.back();
+            running_min_[c] = std::min(running_min_[c], v);
+            running_max_[c] = std::max(running_max_[c], v);
+        }
+        return;
+    }
+    // The newest sample reached the window end: it now sits a tenth of the span from the left.
+    window_start_ = t - window_span_ / 10;
+    window_end_ = window_start_ + window_span_;
+    running_max_.assign(data_.channels.size(), 0.0);
+    running_min_.assign(data_.channels.size(), 0.0);
+    for (std::size_t c = 0; c < data_.channels.size(); ++c) {
+        running_max_[c] = running_min_[c] = data_.channels[c].values.back();
+    }
+}
+
+void RealTimeRecorder::RealEnd() {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    app_.Engine().Port_Close();
+    if (app_.RealDataForm() == this) {
+        app_.SetRealDataForm(nullptr);
+    }
+    app_.GetFrontend().UpdatePindleInfomation();
+    timer_.stop();
+    data_.dates.shrink_to_fit();
+    if (on_ended) {
+        on_ended();
+    }
+}

@@ -1,0 +1,71 @@
+// RealTimeRecorder: a real-time measurement without a window. It paces the measurement requests
+// (one outstanding at a time, the next at the first 100 ms tick at or after the due time),
+// takes the samples the protocol hands back, keeps the moving date window over the newest
+// samples, and stops at 500,000 samples. The real-time data window and the command line both
+// run their measurement through it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "app/WindowLinks.h"
+#include "common/DataSet.h"
+
+class ApplicationStatus;
+
+class RealTimeRecorder final : public QObject, public RealTimeWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr std::size_t kMaxSamples = 500000;
+
+    explicit RealTimeRecorder(ApplicationStatus& app);
+    ~RealTimeRecorder() override;
+
+    // Starts with an interval text: a number followed by "秒" (seconds) or "分" (minutes).
+    void RealStart(const QString& interval_text);
+
+    void AllDataSet(const DataSet& data) override;
+    void OneDataSet(const std::vector<DataChannel>& sample, double date) override;
+    void RealEnd() override;
+
+    // The samples so far, with the information copy as a data window keeps it.
+    const DataSet& Data() const { return data_; }
+    bool IsRunning() const { return running_; }
+    // 0 before the first sample, 1 after it.
+    int RealState() const { return real_state_; }
+    double IntervalDays() const { return interval_; }
+
+    // The moving date window and the extremes of the samples since it last moved.
+    double WindowStart() const { return window_start_; }
+    double WindowEnd() const { return window_end_; }
+    double WindowSpan() const { return window_span_; }
+    const std::vector<double>& RunningMaximum() const { return running_max_; }
+    const std::vector<double>& RunningMinimum() const { return running_min_; }
+
+    // Called after every sample taken in, and once when the measurement has ended.
+    std::function<void()> on_sample;
+    std::function<void()> on_ended;
+
+  private:
+    void Tick();
+    void WindowUpdate();
+
+    ApplicationStatus& app_;
+    QTimer timer_;
+    DataSet data_;
+    bool running_ = false;
+    int real_state_ = 0;
+    double interval_ = 0.0;
+    int interval_number_ = 0;
+    int interval_minutes_ = 0;
+    double next_due_ = 0.0;
+    double window_span_ = 0.0;
+    double window_start_ = 0.0;
+    double window_end_ = 0.0;
+    std::vector<double> running_max_;
+    std::vector<double> running_min_;
+};
