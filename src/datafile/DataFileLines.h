@@ -14,8 +14,8 @@
 
 // The most lines a data file may hold: a title line and up to a million more.
 inline constexpr std::size_t kMaxDataFileLines = 1'000'001;
-// A larger file is refused before it is read; a full file of a million samples is far smaller.
-inline constexpr std::int64_t kMaxDataFileBytes = std::int64_t{1} << 30;
+// A larger file is refused before it is read; a million samples of five values take about 60 MB.
+inline constexpr std::int64_t kMaxDataFileBytes = std::int64_t{128} << 20;
 
 // The lines of a file: one byte buffer and where each line lies in it. In code page 932 the bytes
 // of ",", CR and LF never occur inside a two-byte character, so lines and fields are found on the

@@ -68,8 +68,7 @@ std::optional<int> FirstKeyIn(const std::vector<KeyedText>& texts, QStringView t
     return std::nullopt;
 }
 
-// The code-page-932 bytes of the number and date titles of each language. A line whose bytes do
-// not hold both titles of some language cannot be a title line, so most lines are never decoded.
+// The code-page-932 bytes of the number and date titles of each language.
 struct TitleBytes {
     QByteArray number;
     QByteArray date;
@@ -87,29 +86,52 @@ const std::vector<TitleBytes>& TitleLineBytes() {
     return bytes;
 }
 
-bool Contains(std::string_view haystack, const QByteArray& needle) {
-    return haystack.find(
-               std::string_view(needle.constData(), static_cast<std::size_t>(needle.size()))) !=
-           std::string_view::npos;
+// The code-page-932 bytes of the labels of the head lines that are read (0, 3, 5 and 6). A head
+// line holding none of them is never decoded.
+const std::vector<QByteArray>& ReadLabelBytes() {
+    static const std::vector<QByteArray> bytes = [] {
+        std::vector<QByteArray> b;
+        for (const int language : kLanguages) {
+            for (const int key : {0, 3, 5, 6}) {
+                b.push_back(EncodeShiftJis(InfoFieldLabel(language, key)));
+            }
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+// Length of the code-page-932 character at `pos`: two bytes for a lead byte followed by a trail
+// byte, one otherwise.
+std::size_t CharacterLength(std::string_view bytes, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ||
+        pos + 1 >= bytes.size()) {
+        return 1;
+    }
+    const auto trail = static_cast<unsigned char>(bytes[pos + 1]);
+    return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
+}
+
+// Whether the bytes of a text occur in the line as whole characters. The bytes alone can match
+// across characters ("温" ends in the byte of "x"), so a match must start where a character does.
+bool ContainsText(std::string_view line, const QByteArray& text) {
+    const std::string_view needle(text.constData(), static_cast<std::size_t>(text.size()));
+    std::size_t start = 0;  // a character start, never past `pos`
+    for (std::size_t pos = line.find(needle); pos != std::string_view::npos;
+         pos = line.find(needle, pos + 1)) {
+        while (start < pos) {
+            start += CharacterLength(line, start);
+        }
+        if (start == pos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString Decode(std::string_view bytes) {
     return DecodeShiftJis(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-// The fields of a line split at every comma.
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', pos);
-        if (comma == std::string_view::npos) {
-            fields.push_back(line.substr(pos));
-            return fields;
-        }
-        fields.push_back(line.substr(pos, comma - pos));
-        pos = comma + 1;
-    }
 }
 
 bool IsValueKind(int code) {
@@ -132,15 +154,19 @@ bool IsTitleLine(QStringView line) {
     return false;
 }
 
-std::optional<std::size_t> FindTitleLine(const TextLines& lines) {
+bool IsTitleLine(std::string_view line) {
+    if (line.size() > kMaxTitleLineBytes) {
+        return false;
+    }
     const std::vector<TitleBytes>& titles = TitleLineBytes();
+    return std::any_of(titles.begin(), titles.end(), [line](const TitleBytes& t) {
+        return ContainsText(line, t.number) && ContainsText(line, t.date);
+    });
+}
+
+std::optional<std::size_t> FindTitleLine(const TextLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const bool may_be_title = std::any_of(titles.begin(), titles.end(), [&](const auto& t) {
-            return Contains(line, t.number) && Contains(line, t.date);
-        });
-        // The bytes can match across character boundaries, so the decoded text decides.
-        if (may_be_title && IsTitleLine(lines.Text(i))) {
+        if (IsTitleLine(lines[i])) {
             return i;
         }
     }
@@ -178,13 +204,23 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
     if (title_index >= lines.size()) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> titles = SplitFields(lines[title_index]);
     ParsedColumns out;
-    std::vector<int> roles(titles.size(), kIgnoredField);
+    // The role of each used field of a sample line, up to the last used one.
+    std::vector<int> roles;
     std::optional<std::size_t> date_column;
-    for (std::size_t j = 0; j < titles.size(); ++j) {
-        const QString title = Decode(titles[j]);
+    const std::string_view title_line = lines[title_index];
+    std::size_t pos = 0;
+    for (std::size_t j = 0;; ++j) {
+        if (j >= kMaxDataFileColumns) {
+            return std::nullopt;
+        }
+        const std::size_t comma = title_line.find(',', pos);
+        const QString title = Decode(title_line.substr(
+            pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
         const int code = ColumnCodeOf(title).value_or(kKindNumber);
+        if (code == kKindDate || IsValueKind(code)) {
+            roles.resize(j + 1, kIgnoredField);
+        }
         if (code == kKindDate) {
             if (date_column) {
                 roles[*date_column] = kIgnoredField;  // the last date column is the one used
@@ -196,24 +232,26 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
             roles[j] = static_cast<int>(out.channels.size());
             out.channels.push_back({code, {}});
         }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        pos = comma + 1;
     }
     if (!date_column || out.channels.empty()) {
         return std::nullopt;
     }
     // Fields past the last used column are never looked at.
-    std::size_t used_fields = 0;
-    for (std::size_t j = 0; j < roles.size(); ++j) {
-        if (roles[j] != kIgnoredField) {
-            used_fields = j + 1;
-        }
+    while (roles.back() == kIgnoredField) {
+        roles.pop_back();
     }
+    const std::size_t used_fields = roles.size();
 
     // Columns are made once, for the number of sample lines.
     std::size_t row_count = 0;
     for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
         row_count += lines[r].empty() ? 0 : 1;
     }
-    if (row_count == 0) {
+    if (row_count == 0 || out.channels.size() > kMaxDataFileValues / row_count) {
         return std::nullopt;
     }
     out.dates.reserve(row_count);
@@ -234,7 +272,7 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
             channel.values.push_back(0.0);
         }
         bool has_date = false;
-        std::size_t pos = 0;
+        pos = 0;
         for (std::size_t j = 0; j < used_fields; ++j) {
             const std::size_t comma = line.find(',', pos);
             const std::string_view cell =
@@ -270,7 +308,14 @@ HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
                           const std::vector<double>& dates, const QString& path) {
     using F = HardStatusField;
     HardStatus record;
+    const std::vector<QByteArray>& read_labels = ReadLabelBytes();
     for (std::size_t i = 0; i < title_index && i < lines.size(); ++i) {
+        const bool may_be_read =
+            std::any_of(read_labels.begin(), read_labels.end(),
+                        [&](const QByteArray& label) { return ContainsText(lines[i], label); });
+        if (!may_be_read) {
+            continue;
+        }
         const QString line = lines.Text(i);
         const QStringView value = SecondField(line);
         switch (InfoCodeOf(line)) {

@@ -7,15 +7,29 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
 #include "datafile/DataFileLines.h"
 
+// The most fields a title line may have (a spreadsheet's column limit).
+inline constexpr std::size_t kMaxDataFileColumns = 16'384;
+// The most values (value columns times sample lines) a file may give: 256 MB of numbers. A
+// missing value cell reads as 0, so without this a short file with a very wide title line
+// could ask for more memory than there is.
+inline constexpr std::size_t kMaxDataFileValues = std::size_t{1} << 25;
+
+// A longer line is never a title line (16,384 titles of 64 bytes fit), so no huge line is decoded.
+inline constexpr std::size_t kMaxTitleLineBytes = std::size_t{1} << 20;
+
 // True when, in Japanese or in English, both the number and the date column titles occur in the
 // line ("番号" and "日時", or "Number" and "Date"), matching case and width exactly.
 bool IsTitleLine(QStringView line);
+// The same for a line of code-page-932 bytes, found without decoding it; longer than
+// kMaxTitleLineBytes is never a title line.
+bool IsTitleLine(std::string_view line);
 
 // The index of the first title line, or none.
 std::optional<std::size_t> FindTitleLine(const TextLines& lines);
@@ -51,7 +65,8 @@ struct ParsedColumns {
 // column titled as a date gives the dates; every column of kind 11 to 15 gives a value column,
 // its cells read as leading numbers (no number, or no cell, reads as 0). Fails when there is no
 // date column, no value column or no sample line, when a date cell is missing or not a date,
-// and when a value is not finite. every_1000_rows runs after each thousand lines.
+// when a value is not finite, and when the title line or the number of values exceeds the limits
+// above. every_1000_rows runs after each thousand lines.
 std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
                                           const std::function<void()>& every_1000_rows = {});
 

@@ -62,8 +62,17 @@ TEST(IsTitleLine, BothTitlesOfOneLanguage) {
         {"番号", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsTitleLine(QString::fromUtf8(c.line)), c.title) << c.line;
+        const QString text = QString::fromUtf8(c.line);
+        EXPECT_EQ(IsTitleLine(text), c.title) << c.line;
+        const QByteArray bytes = EncodeShiftJis(text);
+        EXPECT_EQ(IsTitleLine(std::string_view(bytes.constData(), bytes.size())), c.title)
+            << c.line;
     }
+}
+
+TEST(IsTitleLine, NoLineLongerThanAMegabyte) {
+    const QByteArray line = QByteArray("Number,Date,") + QByteArray(1 << 20, 'x');
+    EXPECT_FALSE(IsTitleLine(std::string_view(line.constData(), line.size())));
 }
 
 TEST(FindTitleLine, EnglishHeadLinesAreNotTitles) {
@@ -348,6 +357,23 @@ TEST_F(ReadDataFileTest, AtMostAMillionAndOneLines) {
     const QByteArray bytes = head + QByteArray("\r\n").repeated(1'000'001 - 2);
     EXPECT_TRUE(Read(bytes).has_value());
     EXPECT_FALSE(Read(bytes + "\r\n").has_value());
+}
+
+TEST_F(ReadDataFileTest, AtMost16384Columns) {
+    auto file = [](int empty_columns) {
+        return CrLfLines({"番号,日時"}).chopped(2) + QByteArray(",").repeated(empty_columns) +
+               EncodeShiftJis(u",温度[℃]\r\n 1,2019/01/11,1\r\n");
+    };
+    EXPECT_TRUE(Read(file(16'384 - 3)).has_value());
+    EXPECT_FALSE(Read(file(16'384 - 2)).has_value());
+}
+
+// A wide title line over many short rows used to ask for more memory than there is.
+TEST_F(ReadDataFileTest, RefusesMoreValuesThanItCanHold) {
+    const QByteArray title =
+        CrLfLines({"番号,日時"}).chopped(2) + EncodeShiftJis(u",温度[℃]").repeated(10'000) + "\r\n";
+    EXPECT_FALSE(Read(title + QByteArray(" 1,2019/01/11\r\n").repeated(100'000)).has_value());
+    EXPECT_TRUE(Read(title + QByteArray(" 1,2019/01/11\r\n").repeated(100)).has_value());
 }
 
 TEST_F(ReadDataFileTest, LetsEventsRunEveryThousandRows) {
