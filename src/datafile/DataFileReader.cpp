@@ -199,29 +199,24 @@ QString FileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
-                                          const std::function<void()>& every_1000_rows) {
-    if (title_index >= lines.size()) {
-        return std::nullopt;
-    }
-    ParsedColumns out;
-    // The role of each used field of a sample line, up to the last used one.
-    std::vector<int> roles;
+namespace {
+
+// Names the columns from the title line's fields: the value columns go into `out` and each used
+// field gets its role (up to the last used field). False when the title names no date or no
+// value column, or has too many fields.
+bool ReadTitleLine(std::string_view title_line, ParsedColumns& out, std::vector<int>& roles) {
     std::optional<std::size_t> date_column;
-    const std::string_view title_line = lines[title_index];
     std::size_t pos = 0;
     for (std::size_t j = 0;; ++j) {
         if (j >= kMaxDataFileColumns) {
-            return std::nullopt;
+            return false;
         }
         const std::size_t comma = title_line.find(',', pos);
         const QString title = Decode(title_line.substr(
             pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos));
         const int code = ColumnCodeOf(title).value_or(kKindNumber);
-        if (code == kKindDate || IsValueKind(code)) {
-            roles.resize(j + 1, kIgnoredField);
-        }
         if (code == kKindDate) {
+            roles.resize(j + 1, kIgnoredField);
             if (date_column) {
                 roles[*date_column] = kIgnoredField;  // the last date column is the one used
             }
@@ -229,6 +224,7 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
             roles[j] = kDateField;
             out.date_title = title;
         } else if (IsValueKind(code)) {
+            roles.resize(j + 1, kIgnoredField);
             roles[j] = static_cast<int>(out.channels.size());
             out.channels.push_back({code, {}});
         }
@@ -238,14 +234,59 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
         pos = comma + 1;
     }
     if (!date_column || out.channels.empty()) {
-        return std::nullopt;
+        return false;
     }
     // Fields past the last used column are never looked at.
     while (roles.back() == kIgnoredField) {
         roles.pop_back();
     }
-    const std::size_t used_fields = roles.size();
+    return true;
+}
 
+// Adds the date and the values of one non-empty sample line. False when its date cell is
+// missing or not a date, or a value is not finite.
+bool ReadSampleLine(std::string_view line, const std::vector<int>& roles, ParsedColumns& out) {
+    // A missing value cell reads as 0.
+    for (DataChannel& channel : out.channels) {
+        channel.values.push_back(0.0);
+    }
+    bool has_date = false;
+    std::size_t pos = 0;
+    for (const int role : roles) {
+        const std::size_t comma = line.find(',', pos);
+        const std::string_view cell =
+            line.substr(pos, comma == std::string_view::npos ? line.size() - pos : comma - pos);
+        if (role == kDateField) {
+            const std::optional<double> date = ParseGeneralDateText(cell);
+            if (!date) {
+                return false;
+            }
+            out.dates.push_back(*date);
+            has_date = true;
+        } else if (role >= 0) {
+            const double value = LeadingNumber(cell);
+            if (!std::isfinite(value)) {
+                return false;
+            }
+            out.channels[static_cast<std::size_t>(role)].values.back() = value;
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        pos = comma + 1;
+    }
+    return has_date;
+}
+
+}  // namespace
+
+std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
+                                          const std::function<void()>& every_1000_rows) {
+    ParsedColumns out;
+    std::vector<int> roles;
+    if (title_index >= lines.size() || !ReadTitleLine(lines[title_index], out, roles)) {
+        return std::nullopt;
+    }
     // Columns are made once, for the number of sample lines.
     std::size_t row_count = 0;
     for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
@@ -258,46 +299,12 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
     for (DataChannel& channel : out.channels) {
         channel.values.reserve(row_count);
     }
-
     for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
         if (every_1000_rows && (r - title_index) % 1000 == 0) {
             every_1000_rows();
         }
-        const std::string_view line = lines[r];
-        if (line.empty()) {
-            continue;
-        }
-        // A missing value cell reads as 0; a missing date cell fails the read.
-        for (DataChannel& channel : out.channels) {
-            channel.values.push_back(0.0);
-        }
-        bool has_date = false;
-        pos = 0;
-        for (std::size_t j = 0; j < used_fields; ++j) {
-            const std::size_t comma = line.find(',', pos);
-            const std::string_view cell =
-                line.substr(pos, comma == std::string_view::npos ? line.size() - pos : comma - pos);
-            const int role = roles[j];
-            if (role == kDateField) {
-                const std::optional<double> date = ParseGeneralDateText(cell);
-                if (!date) {
-                    return std::nullopt;
-                }
-                out.dates.push_back(*date);
-                has_date = true;
-            } else if (role >= 0) {
-                const double value = LeadingNumber(cell);
-                if (!std::isfinite(value)) {
-                    return std::nullopt;
-                }
-                out.channels[static_cast<std::size_t>(role)].values.back() = value;
-            }
-            if (comma == std::string_view::npos) {
-                break;
-            }
-            pos = comma + 1;
-        }
-        if (!has_date) {
+        // Empty lines are skipped: they are not samples.
+        if (!lines[r].empty() && !ReadSampleLine(lines[r], roles, out)) {
             return std::nullopt;
         }
     }
