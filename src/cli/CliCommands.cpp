@@ -1,0 +1,282 @@
+// varnel-cli commands that read, download, stop, change single settings and inspect files.
+#include "cli/CliCommands.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include "cli/CliArgs.h"
+#include "cli/CliOutput.h"
+#include "common/Format.h"
+#include "datafile/DataFile.h"
+#include "dataview/DataSetInfo.h"
+#include "panel/RecordSetupRules.h"
+#include "panel/StatusList.h"
+#include "print/RangeStatistics.h"
+#include "protocol/CommandZRK02001.h"
+#include "text/LangageSet.h"
+
+namespace CliCommands {
+
+namespace {
+
+using F = HardStatusField;
+
+int UsageError(const QString& command, const QString& problem) {
+    PrintErr(QStringLiteral("varnel-cli: ") + problem);
+    PrintErr(CommandUsage(command));
+    return kUsage;
+}
+
+int Failed(CliSession& session) {
+    PrintErr(session.FailureText());
+    return kFailure;
+}
+
+int Failed(const QString& text) {
+    PrintErr(text);
+    return kFailure;
+}
+
+// Reads the remaining options of a command; a usage error when anything is left.
+std::optional<int> CheckArgs(const QString& command, const CliArgs& args) {
+    if (const auto problem = args.Problem()) {
+        return UsageError(command, *problem);
+    }
+    return std::nullopt;
+}
+
+QJsonValue JsonOf(const FieldValue& value) {
+    switch (value.kind()) {
+        case FieldValue::Kind::Text:
+            return value.text();
+        case FieldValue::Kind::Integer:
+            return static_cast<qint64>(value.ToInteger());
+        case FieldValue::Kind::Real:
+            return value.ToReal();
+        case FieldValue::Kind::DateTime:
+            return FormatDate(value.ToReal(), MessageText(25));
+        default:
+            return QJsonValue::Null;
+    }
+}
+
+}  // namespace
+
+// The single settings, the start and the real-time measurement are offered only while the
+// logger is stopped without a reservation, as on the operation panel.
+bool LoggerIsStopped(CliSession& session) {
+    const HardStatus r = session.Published();
+    const bool reserved = r[F::ReservationState].IsNumber() && r[F::ReservationState].ToReal() == 8;
+    const bool stopped = r[F::OperationState].IsNumber() && r[F::OperationState].ToReal() == 4;
+    if (stopped && !reserved) {
+        return true;
+    }
+    session.Frontend().Fail(InfoFieldLabel(7) + QStringLiteral(": ") +
+                            CommandZRK02001::InfoTexts(r, 0)[7]);
+    return false;
+}
+
+bool WriteWindow(CliSession& session, const DataSet& window, const QString& path) {
+    if (!WriteDataFile(path, WindowDataSet(window))) {
+        session.Frontend().Fail(MessageText(58));
+        return false;
+    }
+    return true;
+}
+
+int Info(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    const bool json = args.Flag(QStringLiteral("--json"));
+    if (const auto usage = CheckArgs(QStringLiteral("info"), args)) {
+        return *usage;
+    }
+    if (!session.Connect()) {
+        return Failed(session);
+    }
+    const HardStatus r = session.Published();
+    if (json) {
+        QJsonObject object;
+        for (std::size_t i = 0; i < kHardStatusFieldCount; ++i) {
+            object.insert(QString::fromLatin1(HardStatusFieldName(i)), JsonOf(r[i]));
+        }
+        PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        return kSuccess;
+    }
+    for (const StatusLine& line : BuildStatusList(r, session.App().GetTempMode())) {
+        PrintOut(line.label.isEmpty() ? QStringLiteral("  ") + line.value
+                                      : line.label + QStringLiteral(": ") + line.value);
+    }
+    return kSuccess;
+}
+
+int Download(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    if (const auto usage = CheckArgs(QStringLiteral("download"), args)) {
+        return *usage;
+    }
+    if (!output) {
+        return UsageError(QStringLiteral("download"), QStringLiteral("-o FILE.csv is required"));
+    }
+    if (!session.Connect() || !session.Run(kStopAndDownload)) {
+        return Failed(session);
+    }
+    auto& windows = session.Frontend().Windows();
+    if (windows.empty()) {
+        return Failed(MessageText(45));
+    }
+    if (!WriteWindow(session, windows.back(), *output)) {
+        return Failed(session);
+    }
+    return kSuccess;
+}
+
+int Stop(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    if (const auto usage = CheckArgs(QStringLiteral("stop"), args)) {
+        return *usage;
+    }
+    // Stops a recording, or cancels a pending reservation; no download.
+    if (!session.Connect() || !session.Run(kStopRecording)) {
+        return Failed(session);
+    }
+    return kSuccess;
+}
+
+namespace {
+
+// Applies one single setting to a copy of the published record and runs its operation.
+template <typename Change>
+int SingleSetting(CliSession& session, std::uint16_t op, Change change) {
+    if (!session.Connect()) {
+        return Failed(session);
+    }
+    if (!LoggerIsStopped(session)) {
+        return Failed(session);
+    }
+    HardStatus settings = session.Published();
+    if (!change(settings)) {
+        return Failed(session);
+    }
+    session.App().SetRecordSettings(settings);
+    if (!session.Run(op)) {
+        return Failed(session);
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+int SetClock(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    if (const auto usage = CheckArgs(QStringLiteral("set-clock"), args)) {
+        return *usage;
+    }
+    return SingleSetting(session, kSetClock, [](HardStatus&) { return true; });
+}
+
+int SetId(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    const auto id = args.Positional();
+    if (const auto usage = CheckArgs(QStringLiteral("set-id"), args)) {
+        return *usage;
+    }
+    if (!id) {
+        return UsageError(QStringLiteral("set-id"), QStringLiteral("the number is missing"));
+    }
+    const auto checked = RecordSetupRules::CheckIdentificationNumber(*id);
+    if (!checked) {
+        return Failed(MessageText(110));
+    }
+    return SingleSetting(session, kSetRecognitionName, [&](HardStatus& s) {
+        s[F::RecognitionName] = FieldValue::Text(*checked);
+        return true;
+    });
+}
+
+std::optional<int> ModeOf(const QString& text) {
+    if (text == u"once" || text == StatusWord(13)) {
+        return 13;
+    }
+    if (text == u"loop" || text == StatusWord(14)) {
+        return 14;
+    }
+    return std::nullopt;
+}
+
+int SetMode(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    const auto text = args.Positional();
+    if (const auto usage = CheckArgs(QStringLiteral("set-mode"), args)) {
+        return *usage;
+    }
+    const auto mode = text ? ModeOf(*text) : std::nullopt;
+    if (!mode) {
+        return UsageError(QStringLiteral("set-mode"), QStringLiteral("give once or loop"));
+    }
+    return SingleSetting(session, kSetRecordMode, [&](HardStatus& s) {
+        s[F::RecordModeSetting] = FieldValue::Integer(*mode);
+        return true;
+    });
+}
+
+int SetInterval(CliSession& session, const QStringList& list) {
+    CliArgs args(list);
+    const auto text = args.Positional();
+    if (const auto usage = CheckArgs(QStringLiteral("set-interval"), args)) {
+        return *usage;
+    }
+    if (!text) {
+        return UsageError(QStringLiteral("set-interval"),
+                          QStringLiteral("the interval is missing"));
+    }
+    return SingleSetting(session, kSetIntervalOnly, [&](HardStatus& s) {
+        // The panel offers this setting only to firmware above 0.01.
+        if (!(s[F::FirmwareNumber].ToReal() > 0.01)) {
+            session.Frontend().Fail(InfoFieldLabel(6) + QStringLiteral(": ") +
+                                    s[F::FirmwareVersion].ToText());
+            return false;
+        }
+        const auto interval =
+            RecordSetupRules::ParseIntervalText(*text, RecordSetupRules::MinimumIntervalSeconds(s));
+        if (!interval) {
+            session.Frontend().Fail(InfoFieldLabel(3) + QStringLiteral(": ") + *text);
+            return false;
+        }
+        s[F::IntervalUnit] = FieldValue::Integer(interval->first);
+        s[F::IntervalValue] = FieldValue::Integer(interval->second);
+        return true;
+    });
+}
+
+int Inspect(const QStringList& list) {
+    CliArgs args(list);
+    const auto path = args.Positional();
+    if (const auto usage = CheckArgs(QStringLiteral("inspect"), args)) {
+        return *usage;
+    }
+    if (!path) {
+        return UsageError(QStringLiteral("inspect"), QStringLiteral("the file is missing"));
+    }
+    const auto data = ReadDataFile(*path);
+    if (!data || data->SampleCount() == 0) {
+        return Failed(MessageText(57));
+    }
+    const DataSet window = WindowDataSet(*data);
+    PrintOut(DataCaption(kFileData, window.hard_stat));
+    const auto texts = CommandZRK02001::InfoTexts(window.hard_stat, 0);
+    for (int k = 0; k <= 6; ++k) {
+        PrintOut(InfoFieldLabel(k) + QStringLiteral(": ") + texts[static_cast<std::size_t>(k)]);
+    }
+    QStringList titles = {ColumnTitle(0), ColumnTitle(1)};
+    for (const DataChannel& channel : window.channels) {
+        titles << ColumnTitle(channel.kind);
+    }
+    PrintOut(titles.join(u','));
+    PrintOut(RangeStatisticsText(window, 0, window.SampleCount() - 1).mid(4));
+    return kSuccess;
+}
+
+}  // namespace CliCommands

@@ -1,0 +1,73 @@
+// CliSession: the core wired for the terminal — settings, clock, serial port, USB bridge access,
+// application state — with the waits a command needs: until a logger is connected and read,
+// and until a requested operation (and every operation it chains to) has ended.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "app/ApplicationStatus.h"
+#include "cli/CliFrontend.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xx.h"
+#include "platform/QtSerialPortAdapter.h"
+#include "platform/SettingsStore.h"
+
+struct CliDeviceOptions {
+    QString sim_bus;    // watch this simulated bus instead of the USB bus
+    QString port_path;  // talk to this serial device directly
+    int wait_seconds = 10;
+    CliFrontend::Answer answer = CliFrontend::Answer::Ask;
+};
+
+class CliSession {
+  public:
+    // Longest time one operation chain may take before the command gives up on it.
+    static constexpr int kOperationBoundSeconds = 300;
+
+    explicit CliSession(const CliDeviceOptions& options);
+    ~CliSession();
+
+    // Finds the logger (the USB watch, or the named device) and reads it. False when no logger
+    // was connected and read in time, or the system reported a failure.
+    bool Connect();
+    // Requests one operation and serves events until it and its chain have ended. False when
+    // the system reported a failure or the logger went away.
+    bool Run(std::uint16_t op);
+    // Serves events until `done` holds; false when the bound passes first.
+    template <typename Done>
+    bool ServeUntil(Done done, int bound_ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() >= bound_ms) {
+                return false;
+            }
+            ServeEventsFor(5);
+        }
+        return true;
+    }
+    // Runs the event loop for ms milliseconds, sleeping while nothing happens.
+    static void ServeEventsFor(int ms);
+
+    ApplicationStatus& App() { return app_; }
+    CliFrontend& Frontend() { return frontend_; }
+    HardStatus Published() const { return app_.GetHardStatus(); }
+    // The failure to report, or empty.
+    QString FailureText() const { return frontend_.Failure().value_or(QString()); }
+
+  private:
+    bool WaitForIdle(int bound_ms);
+
+    CliDeviceOptions options_;
+    SettingsStore settings_;
+    SystemClock clock_;
+    CliFrontend frontend_;
+    std::unique_ptr<Ftd2xx> ftdi_;
+    QtSerialPortAdapter port_;
+    ApplicationStatus app_;
+    QTimer watch_timer_;
+};

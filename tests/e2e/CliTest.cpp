@@ -1,0 +1,262 @@
+// varnel-cli end to end against varnel-logger-sim through its pseudo-terminal: every command,
+// the answers to questions, usage errors, and the faults a real line brings.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/DayNumber.h"
+#include "common/Format.h"
+#include "datafile/DataFile.h"
+#include "support/SimulatorProcess.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+struct CliResult {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+class CliTest : public testing::Test {
+  protected:
+    void StartSimulator(QStringList options) {
+        options << "--no-pacing";
+        pty_ = sim_.Start(VARNEL_LOGGER_SIM, bus_, options);
+        ASSERT_FALSE(pty_.isEmpty());
+    }
+
+    CliResult Cli(const QStringList& args, int bound_ms = 120000) {
+        QProcess cli;
+        // The desktop program's settings (the temperature unit) come from this folder.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        cli.setProcessEnvironment(env);
+        cli.start(VARNEL_CLI, args);
+        CliResult r;
+        if (!cli.waitForFinished(bound_ms)) {
+            cli.kill();
+            cli.waitForFinished();
+            ADD_FAILURE() << "varnel-cli did not end within " << bound_ms << " ms";
+            return r;
+        }
+        r.exit_code = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        r.out = QString::fromUtf8(cli.readAllStandardOutput());
+        r.err = QString::fromUtf8(cli.readAllStandardError());
+        return r;
+    }
+
+    CliResult OnBus(QStringList args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
+
+    QString Path(const QString& name) { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString bus_ = dir_.filePath("bus");
+    SimulatorProcess sim_;
+    QString pty_;
+};
+
+TEST_F(CliTest, InfoAsStatusListAndJson) {
+    StartSimulator({"--preload", "20", "--preload-interval", "10s"});
+    const CliResult text = OnBus({"info"});
+    ASSERT_EQ(text.exit_code, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(InfoFieldLabel(5) + ": VRN10-TH"));
+    EXPECT_TRUE(text.out.contains(InfoFieldLabel(7) + ": " + StatusWord(4)));
+    EXPECT_TRUE(text.out.contains(InfoFieldLabel(4) + ": 20" + StatusWord(17)));
+    const CliResult json = OnBus({"info", "--json"});
+    ASSERT_EQ(json.exit_code, 0);
+    EXPECT_TRUE(json.out.contains("\"ModelName\": \"VRN10-TH\""));
+    EXPECT_TRUE(json.out.contains("\"RecordCount\": 20"));
+    EXPECT_TRUE(json.out.contains("\"DataFileName\": null"));
+}
+
+TEST_F(CliTest, DownloadWritesTheDataFileAndInspectReadsIt) {
+    StartSimulator({"--preload", "2500", "--preload-interval", "5m"});
+    const QString file = Path("logger.csv");
+    const CliResult download = OnBus({"download", "-o", file});
+    ASSERT_EQ(download.exit_code, 0) << download.err.toStdString();
+    const auto data = ReadDataFile(file);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->SampleCount(), 2500u);
+    EXPECT_EQ(data->channels.size(), 3u);
+    EXPECT_EQ(data->hard_stat[HardStatusField::IntervalValue].ToInteger(), 5);
+    EXPECT_EQ(data->hard_stat[HardStatusField::ModelName].text(), "VRN10-TH");
+    // Downloaded: a second download finds the data marked, and it is still there.
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"DownloadState\": 16"));
+
+    const CliResult inspect = Cli({"inspect", file});
+    ASSERT_EQ(inspect.exit_code, 0) << inspect.err.toStdString();
+    EXPECT_TRUE(inspect.out.contains(InfoFieldLabel(4) + ": 2500" + StatusWord(17)));
+    EXPECT_TRUE(inspect.out.contains(MessageText(1) + " "));
+    EXPECT_TRUE(inspect.out.contains(MessageText(3) + " "));
+    EXPECT_TRUE(inspect.out.contains(ColumnTitle(13)));
+}
+
+TEST_F(CliTest, InspectRefusesBadFiles) {
+    QFile bad(Path("bad.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no title line here\r\n1,2,3\r\n");
+    bad.close();
+    for (const QString& file : {Path("bad.csv"), Path("missing.csv")}) {
+        const CliResult r = Cli({"inspect", file});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(r.err.contains(MessageText(57)));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(CliTest, StartStopAndSingleSettings) {
+    StartSimulator({});
+    CliResult r = OnBus({"start", "--id", "0012", "--mode", "loop", "--interval", "2s",
+                         "--upper-alarm", "30", "--lower-alarm", "off"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    r = OnBus({"info", "--json"});
+    EXPECT_TRUE(r.out.contains("\"OperationState\": 5"));
+    EXPECT_TRUE(r.out.contains("\"RecognitionName\": \"0012\""));
+    EXPECT_TRUE(r.out.contains("\"UpperAlarmC\": 30"));
+    EXPECT_TRUE(r.out.contains("\"UpperAlarmSwitch\": 2"));
+    EXPECT_TRUE(r.out.contains("\"LowerAlarmSwitch\": 3"));
+
+    // Single settings only while the logger is stopped.
+    r = OnBus({"set-id", "0042"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(StatusWord(5)));
+
+    ASSERT_EQ(OnBus({"stop"}).exit_code, 0);
+    const struct {
+        QStringList args;
+        const char* expected;
+    } settings[] = {
+        {{"set-id", "42"}, "\"RecognitionName\": \"0042\""},
+        {{"set-mode", "once"}, "\"RecordModeSetting\": 13"},
+        {{"set-interval", "5m"}, "\"ActiveIntervalValue\": 5"},
+        {{"set-clock"}, "\"LoggerClock\""},
+    };
+    for (const auto& s : settings) {
+        r = OnBus(s.args);
+        EXPECT_EQ(r.exit_code, 0) << s.args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(MessageText(101)));
+        EXPECT_TRUE(OnBus({"info", "--json"}).out.contains(s.expected)) << s.expected;
+    }
+}
+
+TEST_F(CliTest, ReserveInsideAndOutsideTheWindow) {
+    StartSimulator({});
+    const QDateTime soon = QDateTime::currentDateTime().addSecs(3600);
+    CliResult r = OnBus({"reserve", "--at", soon.toString("yyyy-MM-dd hh:mm"), "--id", "7",
+                         "--mode", "once", "--interval", "10s"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"ReservationState\": 8"));
+    ASSERT_EQ(OnBus({"stop"}).exit_code, 0);
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"ReservationState\": 7"));
+
+    const QDateTime far = QDateTime::currentDateTime().addDays(40);
+    r = OnBus({"reserve", "--at", far.toString("yyyy-MM-dd hh:mm"), "--id", "7", "--mode", "once",
+               "--interval", "10s"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(MessageText(119)));
+}
+
+TEST_F(CliTest, NeverDownloadedDataIsAskedAbout) {
+    StartSimulator({"--preload", "30", "--preload-interval", "10s"});
+    const QStringList start = {"start", "--id", "1", "--mode", "once", "--interval", "10s"};
+    CliResult r = OnBus(start);  // no answer given
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(MessageText(69)));
+    EXPECT_TRUE(r.err.contains("--yes"));
+
+    // Yes downloads instead of starting.
+    const QString file = Path("first.csv");
+    r = Cli(QStringList{"--sim-bus", bus_, "--yes"} + start + QStringList{"-o", file});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"OperationState\": 4"));
+}
+
+TEST_F(CliTest, RealTimeTakesTheSamplesAndWritesThem) {
+    StartSimulator({});
+    const QString file = Path("live.csv");
+    const CliResult r = OnBus({"realtime", "--interval", "2s", "--count", "2", "-o", file});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto data = ReadDataFile(file);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->SampleCount(), 2u);
+    EXPECT_NEAR((data->dates[1] - data->dates[0]) * 86400, 2.0, 1.01);
+    EXPECT_EQ(data->hard_stat[HardStatusField::IntervalValue].ToInteger(), 2);
+}
+
+TEST_F(CliTest, DirectPortWithoutTheWatch) {
+    StartSimulator({"--preload", "5", "--preload-interval", "10s"});
+    const CliResult r = Cli({"--port", pty_, "info", "--json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("\"RecordCount\": 5"));
+    const CliResult nothing = Cli({"--port", dir_.filePath("no-such-tty"), "info"});
+    EXPECT_EQ(nothing.exit_code, 1);
+}
+
+TEST_F(CliTest, UsageErrors) {
+    const QStringList cases[] = {
+        {},
+        {"frobnicate"},
+        {"--wait"},
+        {"--sim-bus", "x", "--port", "y", "info"},
+        {"download"},
+        {"start", "--id", "1"},
+        {"realtime", "--interval", "2s", "--count", "0", "-o", "x.csv"},
+        {"info", "--bogus"},
+    };
+    for (const QStringList& args : cases) {
+        const CliResult r = Cli(args);
+        EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("Usage") || r.err.contains("varnel-cli"))
+            << args.join(' ').toStdString();
+    }
+    const CliResult help = Cli({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.contains("Commands:"));
+    EXPECT_EQ(Cli({"download", "--help"}).exit_code, 0);
+}
+
+TEST_F(CliTest, NoLoggerWithinTheWait) {
+    const CliResult none = Cli({"--sim-bus", bus_, "--wait", "1", "info"});
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_TRUE(none.err.contains(MessageText(116)));
+    // --wait belongs before the command.
+    EXPECT_EQ(Cli({"--sim-bus", bus_, "info", "--wait", "1"}).exit_code, 2);
+}
+
+// Faults of the line: each row is an outcome with its exact message, and nothing is written on
+// failure.
+TEST_F(CliTest, Faults) {
+    const struct {
+        const char* fault;
+        int exit_code;
+        QStringList messages;  // any one of them
+    } cases[] = {
+        {"noreply:02", 1, {"TimeOut"}},
+        {"badecho:42", 1, {MessageText(123)}},
+        {"err:21:19", 0, {}},
+        // The port fails, or the watch notices the logger gone first.
+        {"unplug-after:21:1", 1, {"ComPortError", MessageText(116)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim_.Stop();
+        StartSimulator({"--preload", "2500", "--preload-interval", "10s", "--fault", c.fault});
+        const QString file = Path(QString::fromLatin1(c.fault).replace(':', '_') + ".csv");
+        const CliResult r = OnBus({"download", "-o", file});
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
+        if (c.messages.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(file));
+        } else {
+            EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(), [&](const QString& m) {
+                return r.err.contains(m);
+            })) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
+}  // namespace
