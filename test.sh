@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test through CTest.
+# Installs what is needed, builds everything and runs every test through CTest: once in the
+# normal build, once more with the address and undefined-behaviour sanitizers.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
-build_dir=${BUILD_DIR:-build}
 jobs=${JOBS:-$(nproc)}
+export QT_QPA_PLATFORM=offscreen
 
+build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON
 cmake --build "$build_dir" -j "$jobs"
-
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
+  sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
+  cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON \
+    -DVARNEL_SANITIZE=ON -DVARNEL_BUILD_BENCHMARKS=OFF
+  cmake --build "$sanitize_dir" -j "$jobs"
+  # Qt and the system libraries keep some memory for the life of the process on purpose.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  export ASAN_OPTIONS="detect_stack_use_after_return=1:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --test-dir "$sanitize_dir" --output-on-failure -j "$jobs"
+fi
