@@ -261,6 +261,10 @@ int RealTime(CliSession& session, const QStringList& list) {
     std::signal(SIGTERM, SIG_DFL);
     // A measurement still under way when the run ended is dropped by the protocol.
     session.ServeUntil([&] { return !session.App().Engine().IsRunning(); }, 10000);
+    // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
+    if (session.App().GetConnectionState() == 0) {
+        session.Frontend().Fail(MessageText(116));
+    }
 
     const DataSet& data = recorder.Data();
     if (data.SampleCount() == 0) {

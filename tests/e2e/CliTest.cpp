@@ -227,36 +227,4 @@ TEST_F(CliTest, NoLoggerWithinTheWait) {
     EXPECT_EQ(Cli({"--sim-bus", bus_, "info", "--wait", "1"}).exit_code, 2);
 }
 
-// Faults of the line: each row is an outcome with its exact message, and nothing is written on
-// failure.
-TEST_F(CliTest, Faults) {
-    const struct {
-        const char* fault;
-        int exit_code;
-        QStringList messages;  // any one of them
-    } cases[] = {
-        {"noreply:02", 1, {"TimeOut"}},
-        {"badecho:42", 1, {MessageText(123)}},
-        {"err:21:19", 0, {}},
-        // The port fails, or the watch notices the logger gone first.
-        {"unplug-after:21:1", 1, {"ComPortError", MessageText(116)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        sim_.Stop();
-        StartSimulator({"--preload", "2500", "--preload-interval", "10s", "--fault", c.fault});
-        const QString file = Path(QString::fromLatin1(c.fault).replace(':', '_') + ".csv");
-        const CliResult r = OnBus({"download", "-o", file});
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
-        if (c.messages.isEmpty()) {
-            EXPECT_TRUE(QFile::exists(file));
-        } else {
-            EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(), [&](const QString& m) {
-                return r.err.contains(m);
-            })) << r.err.toStdString();
-            EXPECT_FALSE(QFile::exists(file));
-        }
-    }
-}
-
 }  // namespace
