@@ -260,11 +260,11 @@ int Inspect(const QStringList& list) {
     if (!path) {
         return UsageError(QStringLiteral("inspect"), QStringLiteral("the file is missing"));
     }
-    const auto data = ReadDataFile(*path);
+    auto data = ReadDataFile(*path);
     if (!data || data->SampleCount() == 0) {
         return Failed(MessageText(57));
     }
-    const DataSet window = WindowDataSet(*data);
+    const DataSet window = WindowDataSet(std::move(*data));
     PrintOut(DataCaption(kFileData, window.hard_stat));
     const auto texts = CommandZRK02001::InfoTexts(window.hard_stat, 0);
     for (int k = 0; k <= 6; ++k) {

@@ -1,6 +1,7 @@
 // Leading-number reader shared by settings and data-file cells.
 #include "common/LeadingNumber.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -14,10 +15,53 @@ bool IsDigit(char32_t c) {
     return c >= '0' && c <= '9';
 }
 
+// A number's characters, blanks removed; short numbers (all real cells) stay on the stack.
+class NumberText {
+  public:
+    void push_back(char c) {
+        if (size_ < kInline) {
+            inline_[size_] = c;
+        } else {
+            if (size_ == kInline) {
+                long_.assign(inline_, kInline);
+            }
+            long_.push_back(c);
+        }
+        ++size_;
+    }
+    NumberText& operator+=(const std::string& more) {
+        for (const char c : more) {
+            push_back(c);
+        }
+        return *this;
+    }
+    double Convert() const {
+        const char* first = size_ <= kInline ? inline_ : long_.data();
+        const char* last = first + size_;
+        // from_chars takes no leading '+'.
+        if (first != last && *first == '+') {
+            ++first;
+        }
+        double value = 0.0;
+        const auto result = std::from_chars(first, last, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too large or too small for a double: strtod gives ±HUGE_VAL or 0 as it should.
+            return std::strtod(std::string(first, last).c_str(), nullptr);
+        }
+        return value;
+    }
+
+  private:
+    static constexpr std::size_t kInline = 48;
+    char inline_[kInline] = {};
+    std::size_t size_ = 0;
+    std::string long_;
+};
+
 // Copies the recognised number, blanks removed, into an ASCII buffer and converts it.
 template <typename Text>
 double Read(const Text& text) {
-    std::string number;
+    NumberText number;
     std::size_t i = 0;
     const std::size_t n = static_cast<std::size_t>(text.size());
     auto next = [&]() -> char32_t {
@@ -76,7 +120,7 @@ double Read(const Text& text) {
             number += exponent;
         }
     }
-    return std::strtod(number.c_str(), nullptr);
+    return number.Convert();
 }
 
 struct Utf16Text {
