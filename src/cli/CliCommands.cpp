@@ -23,22 +23,6 @@ namespace {
 
 using F = HardStatusField;
 
-int UsageError(const QString& command, const QString& problem) {
-    PrintErr(QStringLiteral("varnel-cli: ") + problem);
-    PrintErr(CommandUsage(command));
-    return kUsage;
-}
-
-int Failed(CliSession& session) {
-    PrintErr(session.FailureText());
-    return kFailure;
-}
-
-int Failed(const QString& text) {
-    PrintErr(text);
-    return kFailure;
-}
-
 // Reads the remaining options of a command; a usage error when anything is left.
 std::optional<int> CheckArgs(const QString& command, const CliArgs& args) {
     if (const auto problem = args.Problem()) {
@@ -64,8 +48,22 @@ QJsonValue JsonOf(const FieldValue& value) {
 
 }  // namespace
 
-// The single settings, the start and the real-time measurement are offered only while the
-// logger is stopped without a reservation, as on the operation panel.
+int UsageError(const QString& command, const QString& problem) {
+    PrintErr(QStringLiteral("varnel-cli: ") + problem);
+    PrintErr(CommandUsage(command));
+    return kUsage;
+}
+
+int Failed(CliSession& session) {
+    PrintErr(session.FailureText());
+    return kFailure;
+}
+
+int Failed(const QString& text) {
+    PrintErr(text);
+    return kFailure;
+}
+
 bool LoggerIsStopped(CliSession& session) {
     const HardStatus r = session.Published();
     const bool reserved = r[F::ReservationState].IsNumber() && r[F::ReservationState].ToReal() == 8;

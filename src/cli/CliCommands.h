@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 #include "cli/CliSession.h"
 
@@ -23,6 +24,19 @@ int SetInterval(CliSession& session, const QStringList& args);
 int RealTime(CliSession& session, const QStringList& args);
 // Needs no logger.
 int Inspect(const QStringList& args);
+
+// Reports a usage error of a command (with its usage text), or the failure the system reported.
+int UsageError(const QString& command, const QString& problem);
+int Failed(CliSession& session);
+int Failed(const QString& text);
+
+// The single settings, the start and the real-time measurement are offered only while the
+// logger is stopped without a reservation, as on the operation panel.
+bool LoggerIsStopped(CliSession& session);
+// Writes a data set as a data window would save it; a failure is reported to the session.
+bool WriteWindow(CliSession& session, const DataSet& window, const QString& path);
+// "once" or "loop" (or the mode words themselves) as record mode 13 or 14.
+std::optional<int> ModeOf(const QString& text);
 
 // Usage texts: the whole program, or one command.
 QString Usage();

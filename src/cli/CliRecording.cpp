@@ -19,10 +19,6 @@
 
 namespace CliCommands {
 
-bool LoggerIsStopped(CliSession& session);
-bool WriteWindow(CliSession& session, const DataSet& window, const QString& path);
-std::optional<int> ModeOf(const QString& text);
-
 namespace {
 
 using F = HardStatusField;
@@ -31,17 +27,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) {
     interrupted = 1;
-}
-
-int UsageError(const QString& command, const QString& problem) {
-    PrintErr(QStringLiteral("varnel-cli: ") + problem);
-    PrintErr(CommandUsage(command));
-    return kUsage;
-}
-
-int Failed(CliSession& session) {
-    PrintErr(session.FailureText());
-    return kFailure;
 }
 
 // A temperature given on the command line: a plain decimal number.

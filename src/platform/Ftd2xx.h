@@ -42,5 +42,10 @@ class Ftd2xx {
     virtual FtStatus Close(FtHandle handle) = 0;
 };
 
+// The serial number or the description (by the flags of ListDeviceText) into a caller's buffer of
+// kFtTextBufferSize bytes, cut to fit and NUL-terminated.
+FtStatus CopyDeviceText(const QString& serial_number, const QString& description,
+                        std::uint32_t flags, char* buffer);
+
 // The simulated bus in `simulated_bus` when it is not empty, else the real USB bus.
 std::unique_ptr<Ftd2xx> MakeFtd2xx(const QString& simulated_bus);

@@ -82,22 +82,7 @@ FtStatus Ftd2xxLinux::ListDeviceText(std::uint32_t index, char* buffer, std::uin
     if (index >= devices.size()) {
         return kFtDeviceNotFound;
     }
-    QByteArray text;
-    switch (flags & ~kFtListByIndex) {
-        case kFtOpenBySerialNumber:
-            text = devices[index].serial_number.toLatin1();
-            break;
-        case kFtOpenByDescription:
-            text = devices[index].description.toLatin1();
-            break;
-        default:
-            return kFtInvalidParameter;
-    }
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(text.size()), kFtTextBufferSize - 1);
-    std::memcpy(buffer, text.constData(), n);
-    buffer[n] = '\0';
-    return kFtOk;
+    return CopyDeviceText(devices[index].serial_number, devices[index].description, flags, buffer);
 }
 
 FtStatus Ftd2xxLinux::Open(int index, FtHandle* handle) {

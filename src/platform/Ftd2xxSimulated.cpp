@@ -21,22 +21,7 @@ FtStatus Ftd2xxSimulated::ListDeviceText(std::uint32_t index, char* buffer, std:
         return kFtDeviceNotFound;
     }
     const SimulatedDevice& device = devices[index];
-    QByteArray text;
-    switch (flags & ~kFtListByIndex) {
-        case kFtOpenBySerialNumber:
-            text = device.serial_number.toLatin1();
-            break;
-        case kFtOpenByDescription:
-            text = device.description.toLatin1();
-            break;
-        default:
-            return kFtInvalidParameter;
-    }
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(text.size()), kFtTextBufferSize - 1);
-    std::memcpy(buffer, text.constData(), n);
-    buffer[n] = '\0';
-    return kFtOk;
+    return CopyDeviceText(device.serial_number, device.description, flags, buffer);
 }
 
 FtStatus Ftd2xxSimulated::Open(int index, FtHandle* handle) {
