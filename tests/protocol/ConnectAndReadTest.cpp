@@ -1,5 +1,7 @@
 // Connecting a logger: the line pulse, the port search, identification, and the information
 // read with its correction taken before the alarm limits.
+#include <QDir>
+
 #include "ProtocolRig.h"
 #include "convert/Sensirion.h"
 #include "text/LangageSet.h"
@@ -118,6 +120,19 @@ TEST_F(ConnectAndReadTest, IncompleteCorrectionKeepsThePreviousLine) {
     };
     Request(kReadInformation);
     EXPECT_EQ(status_.Correction().Gain(), gain);
+}
+
+// Regression: a logger without correction values inherited the line of the logger before it.
+TEST_F(ConnectAndReadTest, ANewLoggerStartsWithoutTheLastOnesCorrection) {
+    ConnectLogger(3);
+    ASSERT_NE(status_.Correction().Gain(), 1.0);
+    QFile::remove(QDir(bus_).filePath("logger.device"));
+    status_.CheckDevicePresence();
+    ASSERT_EQ(status_.GetConnectionState(), 0);
+    firmware_.SetFirmwareVersion({0, 1});  // reads no correction values
+    ConnectLogger(3);
+    EXPECT_EQ(status_.Correction().Gain(), 1.0);
+    EXPECT_EQ(status_.Correction().Offset(), 0.0);
 }
 
 }  // namespace

@@ -93,4 +93,19 @@ TEST_F(ReplyChecksTest, TransportFailureShowsTheMarkerAndKeepsThePublishedRecord
     EXPECT_EQ(frontend_.messages, QStringList{"ComPortError"});
 }
 
+// Regression: a failed operation during a file load closed the load's progress display and enabled
+// the main window under it.
+TEST_F(ReplyChecksTest, RecoveryKeepsTheProgressOfAFileLoad) {
+    ConnectLogger();
+    status_.StartProgress(1);
+    before_reply_ = [](const QByteArray& frame) {
+        return frame.startsWith("12") ? QByteArray("") : QByteArray();
+    };
+    Request(kReadInformation);
+    EXPECT_EQ(frontend_.messages, QStringList{"TimeOut"});
+    EXPECT_TRUE(status_.ProgressShown());
+    EXPECT_EQ(frontend_.log.filter("main:").last(), "main:0");
+    EXPECT_FALSE(frontend_.log.contains("progress-close"));
+}
+
 }  // namespace

@@ -1,0 +1,109 @@
+// The real-time recorder: pacing requests, the moving window, the information copy, the end, and
+// the limit of 500,000 samples.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/ApplicationStatus.h"
+#include "common/DayNumber.h"
+#include "dataview/RealTimeRecorder.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
+#include "platform/SettingsStore.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingFrontend.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+class RealTimeRecorderTest : public testing::Test {
+  protected:
+    RealTimeRecorderTest() {
+        clock_.SetNow(start_);
+        // No logger is recorded, so requests go nowhere; the samples are handed in by hand.
+    }
+
+    static std::vector<DataChannel> Sample(double t) { return {{11, {t}}, {13, {50}}, {14, {10}}}; }
+
+    DataSet First(double date) {
+        DataSet d;
+        d.channels = Sample(20);
+        d.dates = {date};
+        d.marks = {1};
+        d.data_form_type = kRealTimeData;
+        return d;
+    }
+
+    QTemporaryDir dir_;
+    SettingsStore settings_{dir_.path()};
+    ManualClock clock_{0, 1};
+    RecordingFrontend frontend_;
+    FakeSerialPort port_;
+    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
+    ApplicationStatus app_{settings_, clock_, frontend_, port_, ftdi_};
+    const double start_ = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
+};
+
+TEST_F(RealTimeRecorderTest, IntervalWindowAndInformation) {
+    RealTimeRecorder recorder(app_);
+    recorder.RealStart(QStringLiteral("10") + StatusWord(0));
+    EXPECT_EQ(app_.RealDataForm(), &recorder);
+    EXPECT_DOUBLE_EQ(recorder.IntervalDays(), 10.0 / 86400);
+    EXPECT_DOUBLE_EQ(recorder.WindowSpan(), 1.0 / 144);  // 100 s would be below 10 minutes
+    recorder.AllDataSet(First(start_));
+    EXPECT_EQ(recorder.RealState(), 1);
+    EXPECT_DOUBLE_EQ(recorder.WindowStart(), start_ - 60.0 / 86400);  // a tenth of the span
+    const HardStatus& info = recorder.Data().hard_stat;
+    EXPECT_EQ(info[HardStatusField::IntervalValue].ToInteger(), 10);
+    EXPECT_EQ(info[HardStatusField::IntervalUnit].ToInteger(), 0);
+
+    RealTimeRecorder minutes(app_);
+    minutes.RealStart(QStringLiteral("5") + StatusWord(1));
+    EXPECT_DOUBLE_EQ(minutes.WindowSpan(), 50.0 / 1440);
+}
+
+// Regression: the information copy took the raw date, not the date the window keeps.
+TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDatesInOrder) {
+    RealTimeRecorder recorder(app_);
+    recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+    recorder.AllDataSet(First(start_));
+    recorder.OneDataSet(Sample(21), start_ - 1.0);  // a clock set back by a day
+    const DataSet& data = recorder.Data();
+    ASSERT_EQ(data.SampleCount(), 2u);
+    EXPECT_EQ(data.dates[1], start_);
+    EXPECT_EQ(data.hard_stat[HardStatusField::LastRecordTime].ToReal(), start_);
+    EXPECT_EQ(data.hard_stat[HardStatusField::RecordCount].ToInteger(), 2);
+    EXPECT_EQ(data.marks, (std::vector<int>{1, 0}));
+    EXPECT_EQ(data.channels[0].values, (std::vector<double>{20, 21}));
+}
+
+// Regression: the pacing timer fired during the limit's message and sample 500,001 was written.
+TEST_F(RealTimeRecorderTest, StopsAtHalfAMillionSamples) {
+    RealTimeRecorder recorder(app_);
+    int ended = 0;
+    recorder.on_ended = [&] { ++ended; };
+    recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+    recorder.AllDataSet(First(start_));
+    for (std::size_t i = 1; i < RealTimeRecorder::kMaxSamples; ++i) {
+        recorder.OneDataSet(Sample(20), start_ + static_cast<double>(i) * 2 / 86400);
+    }
+    EXPECT_EQ(recorder.Data().SampleCount(), RealTimeRecorder::kMaxSamples);
+    EXPECT_EQ(frontend_.messages, QStringList{MessageText(124)});
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(recorder.IsRunning());
+    EXPECT_EQ(app_.RealDataForm(), nullptr);
+    recorder.OneDataSet(Sample(20), start_ + 2);
+    EXPECT_EQ(recorder.Data().SampleCount(), RealTimeRecorder::kMaxSamples);
+}
+
+TEST_F(RealTimeRecorderTest, EndingWithoutASample) {
+    RealTimeRecorder recorder(app_);
+    recorder.RealStart(QStringLiteral("10") + StatusWord(0));
+    recorder.RealEnd();
+    EXPECT_EQ(recorder.Data().SampleCount(), 0u);
+    EXPECT_EQ(app_.RealDataForm(), nullptr);
+    recorder.AllDataSet(First(start_));  // a late first sample is not taken
+    EXPECT_EQ(recorder.Data().SampleCount(), 0u);
+}
+
+}  // namespace
