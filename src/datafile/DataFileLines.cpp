@@ -1,6 +1,7 @@
 // Splitting a data file into byte lines, and writing lines through a temporary file that only
 // replaces the target once it is complete.
 #include "datafile/DataFileLines.h"
+#include "platform/HugePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ std::optional<TextLines> SplitTextLines(QByteArray bytes) {
     // Every line but the last ends at a CR, so this is enough room for all of them.
     const auto cr_count = static_cast<std::size_t>(std::count(data, data + size, '\r'));
     lines.spans_.reserve(std::min(cr_count + 1, kMaxDataFileLines + 1));
+    AdviseHugePages(lines.spans_.data(), lines.spans_.capacity() * sizeof(TextLines::Span));
     std::size_t pos = 0;
     while (pos < size) {
         const void* cr = std::memchr(data + pos, '\r', size - pos);
@@ -65,6 +67,7 @@ std::optional<TextLines> ReadTextLines(const QString& path) {
         return std::nullopt;
     }
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    AdviseHugePages(bytes.constData(), static_cast<std::size_t>(size));
     qint64 done = 0;
     while (done < size) {
         const qint64 got = file.read(bytes.data() + done, size - done);

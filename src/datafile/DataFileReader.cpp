@@ -1,6 +1,7 @@
 // The data file reader: title line, column and head-line names, sample columns and the
 // information record.
 #include "datafile/DataFileReader.h"
+#include "platform/HugePages.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -296,8 +297,10 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
         return std::nullopt;
     }
     out.dates.reserve(row_count);
+    AdviseHugePages(out.dates.data(), row_count * sizeof(double));
     for (DataChannel& channel : out.channels) {
         channel.values.reserve(row_count);
+        AdviseHugePages(channel.values.data(), row_count * sizeof(double));
     }
     for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
         if (every_1000_rows && (r - title_index) % 1000 == 0) {

@@ -1,0 +1,19 @@
+// Huge-page advice for large buffers (Linux transparent huge pages).
+#include "platform/HugePages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+void AdviseHugePages(const void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (data == nullptr || bytes < 2 * kHuge) {
+        return;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
