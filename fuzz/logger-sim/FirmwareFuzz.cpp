@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "LoggerFirmware.h"
 #include "common/DayNumber.h"
@@ -82,13 +83,19 @@ void SendFrame(LoggerFirmware& logger, QByteArrayView frame) {
 }
 
 void Advance(LoggerFirmware& logger, QByteArrayView piece) {
-    const int exponent = static_cast<int>(Bytes(piece, 1, 1) % 33);
-    const double seconds = std::ldexp(static_cast<double>(Bytes(piece, 2, 2)) / 65536.0, exponent);
+    const std::uint32_t e = Bytes(piece, 1, 1);
+    const int exponent = e >= 0xC0 ? 33 + static_cast<int>(e & 0x3F) : static_cast<int>(e % 33);
+    const double seconds =
+        e == 0xFF ? std::numeric_limits<double>::infinity()
+                  : std::ldexp(static_cast<double>(Bytes(piece, 2, 2)) / 65536.0, exponent);
     const double before = logger.Clock();
     logger.AdvanceSeconds(seconds);
     // The clock moves by exactly the time advanced (a reservation that starts on the way only
-    // takes off the rounding of its start).
-    Check(std::fabs((logger.Clock() - before) * 86400.0 - seconds) < 1e-3);
+    // takes off the rounding of its start), or as far as the last date and stops there.
+    const double moved = (logger.Clock() - before) * 86400.0;
+    const DateTimeParts last{9999, 12, 31, 23, 59, 59};
+    Check(std::fabs(moved - seconds) < 1e-3 ||
+          (SplitDayNumber(logger.Clock()) == last && moved < seconds));
 }
 
 void Preload(LoggerFirmware& logger, QByteArrayView piece) {
@@ -127,7 +134,9 @@ void Control(LoggerFirmware& logger, QByteArrayView piece) {
 }  // namespace
 
 // Input: pieces split after each CR. A piece is a frame, unless its first byte is
-//   '~'  advance the clock: byte e and a two-byte m give m / 65536 * 2^(e mod 33) seconds;
+//   '~'  advance the clock: byte e and a two-byte m give m / 65536 * 2^(e mod 33) seconds (up
+//        to 136 years); e from 0xC0 on gives 2^(33 + (e & 0x3F)) instead, as far as the control
+//        channel's "advance" and the clock speed-up reach, and 0xFF an endless step;
 //   '^'  preload a recording as the simulator's options do: write position (two bytes), loop
 //        count (three bytes), interval number, flags (bit 0 loop mode, bit 1 keep running, bit 2
 //        minutes, bit 3 loop count modulo 6, bit 4 start at the clock instead of before it);

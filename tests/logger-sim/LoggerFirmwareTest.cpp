@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "LoggerFirmware.h"
@@ -330,6 +331,28 @@ TEST(LoggerFirmwareRecording, LoopMemoryWrapsAndCountsUpToFour) {
         EXPECT_EQ(Send(logger, "23 "), QByteArray(c.position));
         EXPECT_EQ(Send(logger, "44 "), QByteArray(c.mode));
         EXPECT_EQ(Send(logger, "42 "), "42 01");
+    }
+}
+
+// Regression: a huge or endless clock step overflowed the skipped-sample and clock-second counts.
+TEST(LoggerFirmwareRecording, HugeStepStopsTheClockAtTheLastDate) {
+    const double last = DayNumberFromParts(9999, 12, 31, 23, 59, 59);
+    for (const double seconds : {1e20, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        LoggerFirmware logger(kJan15);
+        Send(logger, "43 01");
+        Send(logger, "11 0001");
+        logger.AdvanceSeconds(seconds);
+        EXPECT_EQ(Send(logger, "02 "), "02 630C1F173B3B");
+        // Every second up to the last one was sampled; the memory ends with that last sample.
+        const std::int64_t total = DayNumberToSeconds(last) - DayNumberToSeconds(kJan15) + 1;
+        EXPECT_EQ(logger.TotalSamples(), total);
+        EXPECT_EQ(logger.MemoryAt(static_cast<int>((total - 1) % 15000) + 1),
+                  SyntheticClimate::RawAt(last));
+        EXPECT_EQ(Send(logger, "44 "), "44 0104");
+        logger.AdvanceSeconds(10);
+        EXPECT_EQ(Send(logger, "02 "), "02 630C1F173B3B");
+        EXPECT_EQ(logger.TotalSamples(), total);
     }
 }
 

@@ -13,6 +13,8 @@ constexpr double kSecondsPerDay = 86400.0;
 // Day numbers carry about a microsecond of rounding at today's dates; an event this close to its
 // time counts as due, so that advancing by exactly the remaining time always reaches it.
 constexpr double kDueTolerance = 1e-3;
+// 9999-12-31 23:59:59, the last second a date can show: the clock stops there.
+constexpr double kLastClockSeconds = 2958465.0 * kSecondsPerDay + 86399.0;
 const QByteArray kError = QByteArrayLiteral("ERR\r");
 
 QByteArray Hex(int value, int digits) {
@@ -336,6 +338,10 @@ void LoggerFirmware::SetClock(double day_number) {
 }
 
 void LoggerFirmware::AdvanceSeconds(double seconds) {
+    // A step past the last date (the control channel's "advance" and the speed-up allow any)
+    // would overflow the count of skipped samples, which then never stops sampling, and the
+    // clock's seconds.
+    seconds = std::min(seconds, kLastClockSeconds - clock_seconds_);
     if (!(seconds > 0)) {
         TakeDueSamples(uptime_, true);
         return;

@@ -66,7 +66,8 @@ class LoggerFirmware {
 
     // The virtual clock. Advancing takes every sample and starts every reserved recording that
     // falls due on the way; setting the clock is what "01" does (a running recording keeps its
-    // pace, a pending reservation is looked up again from the new time).
+    // pace, a pending reservation is looked up again from the new time). Advancing stops at
+    // 9999-12-31 23:59:59, the last second a date can show.
     void AdvanceSeconds(double seconds);
     void SetClock(double day_number);
     double Clock() const;
