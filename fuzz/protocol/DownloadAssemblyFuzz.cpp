@@ -37,7 +37,7 @@ Header ReadHeader(QByteArrayView input) {
         b[i] = static_cast<std::uint8_t>(input[i]);
     }
     Header h;
-    h.write_position = ((b[0] << 8) | b[1]) % 15001;
+    h.write_position = ((b[0] << 8) | b[1]) % 16384;
     h.loop_mode = (b[2] & 0x80) != 0;
     h.loop_count = (b[2] & 0x7F) % 5;
     h.minutes = (b[3] & 1) != 0;
@@ -209,8 +209,9 @@ void CheckWindow(const DataSet& data, const HardStatus& record) {
 
 // The humidity channel (uncorrected) shows the samples sent, the oldest first.
 void CheckSamples(const DataSet& data, std::vector<Sample> sent, const Header& h) {
-    // The read counts wraps only in loop mode; a wrapped memory starts after the write position.
-    if (h.loop_mode && h.loop_count > 0 && sent.size() == 15000) {
+    // The read counts wraps only in loop mode; a wrapped memory starts after the write position
+    // (one at or past the memory's end starts at its beginning).
+    if (h.loop_mode && h.loop_count > 0 && sent.size() == 15000 && h.write_position < 15000) {
         std::rotate(sent.begin(), sent.begin() + h.write_position, sent.end());
     }
     const DataChannel& humidity = data.channels[1];
@@ -231,7 +232,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Input: a header of six bytes, then one block reply per LF-separated piece.
-//   bytes 0-1  write position (modulo 15001)
+//   bytes 0-1  write position (modulo 16384, all that "23" can report)
 //   byte 2     bit 7 loop mode; bits 0..6 loop count (modulo 5)
 //   byte 3     bit 0 interval in minutes; bit 1 firmware without correction codes and "1D";
 //              bit 2 no record start; bit 3 an active interval of its own
