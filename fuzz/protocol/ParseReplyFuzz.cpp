@@ -10,6 +10,7 @@
 #include "ProtocolFuzzRig.h"
 #include "platform/ShiftJisCodec.h"
 #include "protocol/ReplyText.h"
+#include "text/InfoTexts.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void CheckRecord(const HardStatus& r) {
 
 void CheckTexts(const HardStatus& r) {
     for (const std::uint8_t unit : {std::uint8_t{0}, std::uint8_t{1}}) {
-        const std::array<QString, 22> t = CommandZRK02001::InfoTexts(r, unit);
+        const std::array<QString, 22> t = InfoTexts(r, unit);
         // Numbers and dates are shown as digits, never as a word for "not a number".
         for (const std::size_t i : {1, 2, 8, 9, 14, 15, 17}) {
             FuzzCheck(!t[i].contains(QLatin1String("nan"), Qt::CaseInsensitive) &&

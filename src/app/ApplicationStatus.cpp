@@ -9,7 +9,6 @@
 #include "app/Frontend.h"
 #include "common/Identity.h"
 #include "common/LeadingNumber.h"
-#include "convert/Temperature.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
@@ -28,13 +27,15 @@ ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Fron
       clock_(clock),
       frontend_(frontend),
       ft232r_(ftdi),
-      engine_(port, clock, frontend, [this](std::int32_t ms) { WaitMilliseconds(ms); }) {
+      engine_(port, clock, [this](std::int32_t ms) { WaitMilliseconds(ms); }) {
     zrk02001_ = std::make_unique<CommandZRK02001>(*this, correction_);
     protocol_ = zrk02001_.get();
     engine_.SetRunFinishedHandler(
         [this](const ReplyList& replies) { CommandRunFinished(replies); });
+    connect(&engine_, &CommandControl::BusyPointerChanged, this,
+            [this](bool busy) { frontend_.SetBusyPointer(busy); });
     progress_timer_.stop();
-    QObject::connect(&progress_timer_, &QTimer::timeout, [this] { ProgressTick(); });
+    connect(&progress_timer_, &QTimer::timeout, this, [this] { ProgressTick(); });
 }
 
 ApplicationStatus::~ApplicationStatus() = default;
@@ -82,15 +83,24 @@ void ApplicationStatus::WaitMilliseconds(std::int32_t ms) {
     }
 }
 
-double ApplicationStatus::CelsiusToFahrenheit(double celsius) {
-    return ::CelsiusToFahrenheit(celsius);
-}
-
-double ApplicationStatus::FahrenheitToCelsius(double fahrenheit) {
-    return ::FahrenheitToCelsius(fahrenheit);
-}
-
 void ApplicationStatus::SetHardStatus(const HardStatus& record) {
     published_ = record;
     frontend_.UpdatePindleInfomation();
+    Q_EMIT HardStatusPublished(published_);
+}
+
+void ApplicationStatus::RequestMeasurement(bool first) {
+    RequestOperation(first ? kRealTimeFirst : kRealTimeNext);
+}
+
+void ApplicationStatus::EndMeasurements() {
+    engine_.Port_Close();
+}
+
+void ApplicationStatus::RealTimeStateChanged() {
+    frontend_.UpdatePindleInfomation();
+}
+
+void ApplicationStatus::ShowLimitReached() {
+    ShowMessage(MessageId::RealTimeLimitReached);
 }

@@ -1,19 +1,25 @@
 // ApplicationStatus: the application's shared state (connected logger, published logger
 // information, recording settings), its identity, the stored temperature unit, the responsive
 // millisecond wait, the device watch, the two gates every logger operation passes through, and
-// the progress logic. It owns the command engine and the FTDI bridge access.
+// the progress logic. It owns the command engine and the FTDI bridge access, and announces what
+// happened as signals: the desktop, the terminal and the tests listen to the same ones.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
 
+#include "app/ChainResult.h"
 #include "app/ConnectedDevice.h"
+#include "common/DataSet.h"
 #include "common/HardStatus.h"
 #include "convert/SorelCorrectionModule.h"
 #include "link/CommandControl.h"
 #include "link/Module_FT232R.h"
+#include "protocol/ProtocolHost.h"
+#include "protocol/RealTimeWindow.h"
 
 class Clock;
 class CommandZRK02001;
@@ -21,16 +27,17 @@ class DataFillingWindow;
 class Frontend;
 class Ftd2xx;
 class LoggerProtocol;
-class RealTimeWindow;
 class SerialPort;
 class SettingsStore;
 
-class ApplicationStatus {
+class ApplicationStatus final : public QObject, public ProtocolHost, public MeasurementRequester {
+    Q_OBJECT
+
   public:
     // Everything passed in must outlive this object.
     ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend, SerialPort& port,
                       Ftd2xx& ftdi);
-    ~ApplicationStatus();
+    ~ApplicationStatus() override;
 
     static QString ProductName();
     static QString AppTitle();
@@ -38,15 +45,12 @@ class ApplicationStatus {
 
     // Stored temperature unit: 0 degrees Celsius, 1 degrees Fahrenheit. A stored text is read as
     // a number, rounded half to even; anything but 0 or 1 reads as 0 (and is not rewritten).
-    std::uint8_t GetTempMode() const;
+    std::uint8_t GetTempMode() const override;
     bool SaveTempMode(std::uint8_t value);
 
     // Returns after at least ms milliseconds on the tick counter, processing pending events all
     // the while (at least once, even for 0). Correct across the wrap of the 32-bit tick.
     void WaitMilliseconds(std::int32_t ms);
-
-    static double CelsiusToFahrenheit(double celsius);
-    static double FahrenheitToCelsius(double fahrenheit);
 
     // Connected logger and connection state (0 none, 1 connected).
     const ConnectedDevice& GetConnectedDevice() const { return connected_device_; }
@@ -60,12 +64,12 @@ class ApplicationStatus {
     std::uint8_t GetConnectionState() const { return connection_state_; }
 
     // The published logger information, held by value: storing it refreshes the operation panel.
-    void SetHardStatus(const HardStatus& record);
+    void SetHardStatus(const HardStatus& record) override;
     HardStatus GetHardStatus() const { return published_; }
 
     // Recording settings on their way to the logger, held by value.
     void SetRecordSettings(const HardStatus& record) { record_settings_ = record; }
-    HardStatus GetRecordSettings() const { return record_settings_; }
+    HardStatus GetRecordSettings() const override { return record_settings_; }
 
     // --- Device watch (one step per tick of the front end's 100 ms watch timer) ---
     void CheckDevicePresence();
@@ -75,21 +79,23 @@ class ApplicationStatus {
     void LoggerArrived();
     void LoggerRemoved();
     // The CBUS line pulse on the recorded logger (all lines high, then low).
-    void PulseAdapterLines();
-    std::int32_t ConnectedComPort() const;
+    void PulseAdapterLines() override;
+    std::int32_t ConnectedComPort() const override;
 
     // --- The two gates ---
     // Every logger operation is requested here; it runs only for a "ZRK02001" logger.
-    void RequestOperation(std::uint16_t op);
+    void RequestOperation(std::uint16_t op) override;
     // The engine hands every finished run's replies here.
     void CommandRunFinished(const ReplyList& replies);
+    // True from a request until its chain has ended.
+    bool ChainRunning() const { return chain_.has_value(); }
 
     // --- Progress of a download (kind 0) or of filling a data window from a file (kind 1) ---
-    void StartProgress(std::uint8_t kind);
+    void StartProgress(std::uint8_t kind) override;
     void ProgressTick();
-    void EndProgress();
-    bool ProgressShown() const { return progress_running_; }
-    std::uint8_t ProgressKind() const { return progress_kind_; }
+    void EndProgress() override;
+    bool ProgressShown() const override { return progress_running_; }
+    std::uint8_t ProgressKind() const override { return progress_kind_; }
 
     // The logger protocol (the ZRK02001 protocol unless a test puts another in its place).
     CommandZRK02001& Protocol() { return *zrk02001_; }
@@ -97,22 +103,57 @@ class ApplicationStatus {
     SorelCorrectionModule& Correction() { return correction_; }
 
     // Windows the state refers to.
-    void SetRealDataForm(RealTimeWindow* window) { real_data_form_ = window; }
-    RealTimeWindow* RealDataForm() const { return real_data_form_; }
+    void SetRealDataForm(RealTimeWindow* window) override { real_data_form_ = window; }
+    RealTimeWindow* RealDataForm() const override { return real_data_form_; }
     void SetFillingDataForm(DataFillingWindow* window) { filling_data_form_ = window; }
     DataFillingWindow* FillingDataForm() const { return filling_data_form_; }
 
-    CommandControl& Engine() { return engine_; }
+    CommandControl& Engine() override { return engine_; }
     Module_FT232R& FT232R() { return ft232r_; }
     SettingsStore& Settings() { return settings_; }
-    Clock& GetClock() { return clock_; }
+    Clock& GetClock() override { return clock_; }
     Frontend& GetFrontend() { return frontend_; }
 
+    // --- What the protocol shows the user (through the front end), noted for the chain ---
+    void ShowMessage(MessageId id) override;
+    void ShowReplyFailure(const QString& reply) override;
+    bool AskYesNo(const QString& text) override;
+    void NoteFailure(MessageId id) override;
+    void EnablePanel(bool enabled) override;
+    void OpenDataWindow(const DataSet& data) override;
+
+    // --- A real-time recorder's measurements ---
+    void RequestMeasurement(bool first) override;
+    void EndMeasurements() override;
+    void RealTimeStateChanged() override;
+    void ShowLimitReached() override;
+
     static const QString kModelCode;  // "ZRK02001"
+
+  Q_SIGNALS:
+    // A chain of operations ended (the panel is usable again), with how it went.
+    void OperationChainEnded(const ChainResult& result);
+    // A new copy of the logger information was published.
+    void HardStatusPublished(const HardStatus& record);
+    // The progress display changed: percent and its message; and it closed.
+    void ProgressChanged(double rate, const QString& message);
+    void ProgressClosed();
+    // A data set is ready for a new data window.
+    void DataSetReady(const DataSet& data);
+    // A logger arrived on the bus (its reading begins), or left it.
+    void LoggerConnected();
+    void LoggerDisconnected();
 
   private:
     void ShowDownloadProgress();
     void ShowDataSettingProgress();
+    void ShowProgress(double rate, const QString& message);
+    // The chain in flight: begun by the outermost request, ended when nothing is left to run.
+    void BeginChain(std::uint16_t op);
+    void EndChainIfIdle();
+    void EndChain();
+    void NoteOutcome(ChainResult::Outcome outcome, std::optional<MessageId> id,
+                     const QString& text);
 
     SettingsStore& settings_;
     Clock& clock_;
@@ -130,6 +171,9 @@ class ApplicationStatus {
     HardStatus published_;
     HardStatus record_settings_;
     bool watch_step_running_ = false;
+
+    std::optional<ChainResult> chain_;
+    int request_depth_ = 0;
 
     QTimer progress_timer_;
     std::uint8_t progress_kind_ = 0;

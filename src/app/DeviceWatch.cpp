@@ -2,8 +2,8 @@
 // leaving, the line pulse before a connection, and the entry and exit of every operation.
 #include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
-#include "app/LoggerProtocol.h"
-#include "app/WindowLinks.h"
+#include "protocol/LoggerOperation.h"
+#include "protocol/LoggerProtocol.h"
 
 void ApplicationStatus::CheckDevicePresence() {
     // A tick that arrives while an earlier step waits inside FindLogger does nothing: with a
@@ -46,7 +46,8 @@ std::uint8_t ApplicationStatus::FindLogger() {
 void ApplicationStatus::LoggerArrived() {
     frontend_.EnableMainWindow(true);
     connection_state_ = 1;
-    RequestOperation(0);
+    Q_EMIT LoggerConnected();
+    RequestOperation(kConnect);
 }
 
 void ApplicationStatus::LoggerRemoved() {
@@ -60,6 +61,12 @@ void ApplicationStatus::LoggerRemoved() {
         real_data_form_->RealEnd();
     }
     frontend_.EnableMainWindow(true);
+    // A chain cut short by the unplugging ends here: its replies will be dropped.
+    if (chain_) {
+        NoteFailure(MessageId::NotConnected);
+        EndChain();
+    }
+    Q_EMIT LoggerDisconnected();
 }
 
 void ApplicationStatus::PulseAdapterLines() {
@@ -76,13 +83,20 @@ std::int32_t ApplicationStatus::ConnectedComPort() const {
 }
 
 void ApplicationStatus::RequestOperation(std::uint16_t op) {
+    if (!chain_) {
+        BeginChain(op);
+    }
+    ++request_depth_;
     frontend_.EnablePanel(false);
     if (connected_device_.serial_number == kModelCode && protocol_ != nullptr) {
         protocol_->RunOperation(op);
     }
+    --request_depth_;
+    EndChainIfIdle();
 }
 
 void ApplicationStatus::CommandRunFinished(const ReplyList& replies) {
+    ++request_depth_;
     if (connected_device_.serial_number == kModelCode && protocol_ != nullptr) {
         protocol_->HandleReplies(replies);
     } else if (progress_running_ && progress_kind_ == 0) {
@@ -93,4 +107,6 @@ void ApplicationStatus::CommandRunFinished(const ReplyList& replies) {
     if (engine_.OutComCount() == 0) {
         frontend_.EnablePanel(true);
     }
+    --request_depth_;
+    EndChainIfIdle();
 }

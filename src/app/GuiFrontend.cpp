@@ -1,5 +1,6 @@
 // Desktop front end of the core.
 #include "app/GuiFrontend.h"
+#include "text/InfoTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,7 +22,7 @@ void GuiFrontend::UpdatePindleInfomation() {
         main_form_.statusBar()->showMessage(MessageText(116));
         return;
     }
-    const auto texts = CommandZRK02001::InfoTexts(app_->GetHardStatus(), app_->GetTempMode());
+    const auto texts = InfoTexts(app_->GetHardStatus(), app_->GetTempMode());
     main_form_.statusBar()->showMessage(texts[5] + u' ' + texts[6] + QStringLiteral("  ") +
                                         texts[7] + QStringLiteral("  ") + InfoFieldLabel(0) + u' ' +
                                         texts[0]);

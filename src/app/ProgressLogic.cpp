@@ -1,7 +1,7 @@
 // Progress of a long task: what the progress display shows, refreshed every 100 ms.
 #include "app/ApplicationStatus.h"
+#include "app/DataFillingWindow.h"
 #include "app/Frontend.h"
-#include "app/WindowLinks.h"
 #include "text/LangageSet.h"
 
 void ApplicationStatus::StartProgress(std::uint8_t kind) {
@@ -25,22 +25,25 @@ void ApplicationStatus::ProgressTick() {
 void ApplicationStatus::ShowDownloadProgress() {
     // The bar runs to 50 % while the logger is read and from 50 % while the window is filled.
     if (filling_data_form_ == nullptr) {
-        frontend_.ShowProgress(engine_.Input_ProgressRatio() / 2, MessageText(46), AppTitle());
+        ShowProgress(engine_.Input_ProgressRatio() / 2, MessageText(46));
     } else {
-        frontend_.ShowProgress(
-            50 + filling_data_form_->DataSettingProgressRatio() / 2,
-            MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption(), AppTitle());
+        ShowProgress(50 + filling_data_form_->DataSettingProgressRatio() / 2,
+                     MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption());
     }
     frontend_.LowerMainWindow();
 }
 
 void ApplicationStatus::ShowDataSettingProgress() {
     if (filling_data_form_ != nullptr) {
-        frontend_.ShowProgress(
-            filling_data_form_->DataSettingProgressRatio(),
-            MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption(), AppTitle());
+        ShowProgress(filling_data_form_->DataSettingProgressRatio(),
+                     MessageText(50) + QStringLiteral("\r\n") + filling_data_form_->Caption());
     }
     frontend_.LowerMainWindow();
+}
+
+void ApplicationStatus::ShowProgress(double rate, const QString& message) {
+    frontend_.ShowProgress(rate, message, AppTitle());
+    Q_EMIT ProgressChanged(rate, message);
 }
 
 void ApplicationStatus::EndProgress() {
@@ -49,4 +52,5 @@ void ApplicationStatus::EndProgress() {
     frontend_.CloseProgress();
     frontend_.EnableMainWindow(true);
     frontend_.RaiseMainWindow();
+    Q_EMIT ProgressClosed();
 }

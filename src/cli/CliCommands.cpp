@@ -1,5 +1,6 @@
 // varnel-cli commands that read, download, stop, change single settings and inspect files.
 #include "cli/CliCommands.h"
+#include "text/InfoTexts.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,7 +15,7 @@
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
 #include "print/RangeStatistics.h"
-#include "protocol/CommandZRK02001.h"
+#include "protocol/LoggerOperation.h"
 #include "text/LangageSet.h"
 
 namespace CliCommands {
@@ -64,15 +65,12 @@ int Failed(const QString& text) {
     return kFailure;
 }
 
-bool LoggerIsStopped(CliSession& session) {
-    const HardStatus r = session.Published();
-    const bool reserved = r[F::ReservationState].IsNumber() && r[F::ReservationState].ToReal() == 8;
-    const bool stopped = r[F::OperationState].IsNumber() && r[F::OperationState].ToReal() == 4;
-    if (stopped && !reserved) {
+bool PanelAllows(CliSession& session, PanelAction action) {
+    if (session.Workflow().Allows(action)) {
         return true;
     }
     session.Frontend().Fail(InfoFieldLabel(7) + QStringLiteral(": ") +
-                            CommandZRK02001::InfoTexts(r, 0)[7]);
+                            InfoTexts(session.Published(), 0)[7]);
     return false;
 }
 
@@ -123,7 +121,7 @@ int Download(CliSession& session, const QStringList& list) {
     }
     auto& windows = session.Frontend().Windows();
     if (windows.empty()) {
-        return Failed(MessageText(45));
+        return Failed(MessageText(MessageId::DownloadFailed));
     }
     if (!WriteWindow(session, windows.back(), *output)) {
         return Failed(session);
@@ -145,21 +143,22 @@ int Stop(CliSession& session, const QStringList& list) {
 
 namespace {
 
-// Applies one single setting to a copy of the published record and runs its operation.
+// Applies one single setting to the setup dialog's copy of the published record and confirms it
+// as the dialog's single-setting form does.
 template <typename Change>
-int SingleSetting(CliSession& session, std::uint16_t op, Change change) {
+int SingleSetting(CliSession& session, SetupMode mode, Change change) {
     if (!session.Connect()) {
         return Failed(session);
     }
-    if (!LoggerIsStopped(session)) {
+    if (!PanelAllows(session, PanelAction::SingleSettings)) {
         return Failed(session);
     }
-    HardStatus settings = session.Published();
+    HardStatus settings = PanelRules::SetupRecord(session.Published());
     if (!change(settings)) {
         return Failed(session);
     }
-    session.App().SetRecordSettings(settings);
-    if (!session.Run(op)) {
+    session.Workflow().ConfirmSetup(mode, settings);
+    if (!session.WaitForChain()) {
         return Failed(session);
     }
     return kSuccess;
@@ -172,7 +171,7 @@ int SetClock(CliSession& session, const QStringList& list) {
     if (const auto usage = CheckArgs(QStringLiteral("set-clock"), args)) {
         return *usage;
     }
-    return SingleSetting(session, kSetClock, [](HardStatus&) { return true; });
+    return SingleSetting(session, SetupMode::Clock, [](HardStatus&) { return true; });
 }
 
 int SetId(CliSession& session, const QStringList& list) {
@@ -186,20 +185,20 @@ int SetId(CliSession& session, const QStringList& list) {
     }
     const auto checked = RecordSetupRules::CheckIdentificationNumber(*id);
     if (!checked) {
-        return Failed(MessageText(110));
+        return Failed(MessageText(MessageId::IdentificationDigits));
     }
-    return SingleSetting(session, kSetRecognitionName, [&](HardStatus& s) {
+    return SingleSetting(session, SetupMode::RecognitionName, [&](HardStatus& s) {
         s[F::RecognitionName] = FieldValue::Text(*checked);
         return true;
     });
 }
 
 std::optional<int> ModeOf(const QString& text) {
-    if (text == u"once" || text == StatusWord(13)) {
-        return 13;
+    if (text == u"once" || text == StatusWord(kOneTime)) {
+        return kOneTime;
     }
-    if (text == u"loop" || text == StatusWord(14)) {
-        return 14;
+    if (text == u"loop" || text == StatusWord(kLoop)) {
+        return kLoop;
     }
     return std::nullopt;
 }
@@ -214,7 +213,7 @@ int SetMode(CliSession& session, const QStringList& list) {
     if (!mode) {
         return UsageError(QStringLiteral("set-mode"), QStringLiteral("give once or loop"));
     }
-    return SingleSetting(session, kSetRecordMode, [&](HardStatus& s) {
+    return SingleSetting(session, SetupMode::RecordMode, [&](HardStatus& s) {
         s[F::RecordModeSetting] = FieldValue::Integer(*mode);
         return true;
     });
@@ -230,9 +229,9 @@ int SetInterval(CliSession& session, const QStringList& list) {
         return UsageError(QStringLiteral("set-interval"),
                           QStringLiteral("the interval is missing"));
     }
-    return SingleSetting(session, kSetIntervalOnly, [&](HardStatus& s) {
+    return SingleSetting(session, SetupMode::IntervalOnly, [&](HardStatus& s) {
         // The panel offers this setting only to firmware above 0.01.
-        if (!(s[F::FirmwareNumber].ToReal() > 0.01)) {
+        if (!session.Workflow().View().interval_enabled) {
             session.Frontend().Fail(InfoFieldLabel(6) + QStringLiteral(": ") +
                                     s[F::FirmwareVersion].ToText());
             return false;
@@ -264,7 +263,7 @@ int Inspect(const QStringList& list) {
     }
     const DataSet window = WindowDataSet(std::move(*data));
     PrintOut(DataCaption(kFileData, window.hard_stat));
-    const auto texts = CommandZRK02001::InfoTexts(window.hard_stat, 0);
+    const auto texts = InfoTexts(window.hard_stat, 0);
     for (int k = 0; k <= 6; ++k) {
         PrintOut(InfoFieldLabel(k) + QStringLiteral(": ") + texts[static_cast<std::size_t>(k)]);
     }

@@ -30,9 +30,10 @@ int UsageError(const QString& command, const QString& problem);
 int Failed(CliSession& session);
 int Failed(const QString& text);
 
-// The single settings, the start and the real-time measurement are offered only while the
-// logger is stopped without a reservation, as on the operation panel.
-bool LoggerIsStopped(CliSession& session);
+// True when the operation panel offers the action for the logger's state (the single settings,
+// the start and the real-time measurement only while it is stopped without a reservation);
+// otherwise the state is reported as the failure.
+bool PanelAllows(CliSession& session, PanelAction action);
 // Writes a data set as a data window would save it; a failure is reported to the session.
 bool WriteWindow(CliSession& session, const DataSet& window, const QString& path);
 // "once" or "loop" (or the mode words themselves) as record mode 13 or 14.

@@ -1,6 +1,7 @@
-// CliFrontend: the front end of the command line. Messages go to standard error (failures are
-// remembered for the exit status), questions are answered by --yes/--no, progress is drawn on a
-// terminal, and opened data windows are kept for the command to write.
+// CliFrontend: the front end of the command line. Messages are kept (the session reports how each
+// chain ended: failures decide the exit status, news goes to standard error), questions are
+// answered by --yes/--no, progress is drawn on a terminal, and opened data windows are kept for
+// the command to write.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,7 @@ class CliFrontend final : public Frontend {
 
     explicit CliFrontend(Answer answer) : answer_(answer) {}
 
-    void EnablePanel(bool enabled) override { panel_enabled_ = enabled; }
+    void EnablePanel(bool) override {}
     void UpdatePindleInfomation() override {}
     void EnableMainWindow(bool) override {}
     void ShowMessage(const QString& text) override;
@@ -29,14 +30,13 @@ class CliFrontend final : public Frontend {
     void RaiseMainWindow() override {}
     void OpenDataWindow(const DataSet& data) override { windows_.push_back(data); }
 
-    // Idle: no operation in flight (the panel would be enabled again).
-    bool PanelEnabled() const { return panel_enabled_; }
     // The first failure the system reported, if any.
     const std::optional<QString>& Failure() const { return failure_; }
     void Fail(const QString& text);
     void ClearFailure() { failure_.reset(); }
-    // A question the retry rules forbid (a serial device named directly is never searched).
-    void RefuseRetryQuestion() { refuse_retry_ = true; }
+    // While set, every question is answered No without asking (a serial device named directly
+    // is never searched for on other ports).
+    void RefuseQuestions(bool refuse) { refuse_questions_ = refuse; }
 
     std::vector<DataSet>& Windows() { return windows_; }
     // Everything shown, in order (for --verbose style output and tests).
@@ -44,8 +44,7 @@ class CliFrontend final : public Frontend {
 
   private:
     Answer answer_;
-    bool panel_enabled_ = true;
-    bool refuse_retry_ = false;
+    bool refuse_questions_ = false;
     std::optional<QString> failure_;
     std::vector<DataSet> windows_;
     QStringList messages_;

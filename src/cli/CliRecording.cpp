@@ -2,6 +2,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <variant>
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
@@ -11,10 +12,10 @@
 #include "datafile/DataFile.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/RealTimeRecorder.h"
+#include "panel/PanelWorkflow.h"
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
 #include "platform/Clock.h"
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 namespace CliCommands {
@@ -61,17 +62,15 @@ std::optional<AlarmOption> AlarmOf(const std::optional<QString>& text) {
 }
 
 // The start sequence of the panel before the setup dialog: data never downloaded is offered
-// for download first (Yes downloads instead of starting), and a weak battery stops it.
+// for download first (Yes downloads instead of starting, to -o FILE or to the proposed name),
+// and a weak battery stops it.
 enum class StartCheck { Go, Downloaded, Failed };
 
 StartCheck RunStartSequence(CliSession& session, const std::optional<QString>& output) {
-    const HardStatus r = session.Published();
-    if (r[F::RecordCount].ToInteger() > 0 && r[F::DownloadState].IsNumber() &&
-        r[F::DownloadState].ToReal() == 15) {
-        const QString question = MessageText(69) + QStringLiteral("\r\n") + MessageText(79) +
-                                 QStringLiteral("\r\n") + MessageText(43);
-        if (session.Frontend().AskYesNo(question)) {
-            if (!session.Run(kStopAndDownload) || session.Frontend().Windows().empty()) {
+    const PanelWorkflow::StartDecision decision = session.Workflow().StartSequence();
+    switch (decision.kind) {
+        case PanelWorkflow::StartDecision::Kind::Downloading: {
+            if (!session.WaitForChain() || session.Frontend().Windows().empty()) {
                 return StartCheck::Failed;
             }
             const DataSet& window = session.Frontend().Windows().back();
@@ -83,15 +82,13 @@ StartCheck RunStartSequence(CliSession& session, const std::optional<QString>& o
             PrintErr(path);
             return StartCheck::Downloaded;
         }
-        if (session.Frontend().Failure()) {
+        case PanelWorkflow::StartDecision::Kind::Refused:
+            session.Frontend().Fail(MessageText(*decision.message));
             return StartCheck::Failed;
-        }
+        default:
+            // A question left unanswered (no --yes or --no) is a failure too.
+            return session.Frontend().Failure() ? StartCheck::Failed : StartCheck::Go;
     }
-    if (BatteryNeedsReplacing(r)) {
-        session.Frontend().Fail(MessageText(108));
-        return StartCheck::Failed;
-    }
-    return StartCheck::Go;
 }
 
 bool ApplyAlarm(CliSession& session, HardStatus& s, bool upper, const AlarmOption& alarm) {
@@ -114,8 +111,22 @@ bool ApplyAlarm(CliSession& session, HardStatus& s, bool upper, const AlarmOptio
 
 }  // namespace
 
-int Start(CliSession& session, const QStringList& list, bool reserve) {
-    const QString command = reserve ? QStringLiteral("reserve") : QStringLiteral("start");
+namespace {
+
+// What start and reserve were asked for on the command line.
+struct StartOptions {
+    QString id;
+    int mode = kOneTime;
+    QString interval_text;
+    AlarmOption upper;
+    AlarmOption lower;
+    std::optional<double> at;
+    std::optional<QString> output;
+};
+
+// Reads the options of start or reserve; a usage error (its exit status) when they do not do.
+std::variant<StartOptions, int> ParseStartOptions(const QString& command, const QStringList& list,
+                                                  bool reserve) {
     CliArgs args(list);
     const auto id = args.Value(QStringLiteral("--id"));
     const auto mode_text = args.Value(QStringLiteral("--mode"));
@@ -123,7 +134,8 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     const auto upper = AlarmOf(args.Value(QStringLiteral("--upper-alarm")));
     const auto lower = AlarmOf(args.Value(QStringLiteral("--lower-alarm")));
     const auto at_text = reserve ? args.Value(QStringLiteral("--at")) : std::nullopt;
-    const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    StartOptions options;
+    options.output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
     if (const auto problem = args.Problem()) {
         return UsageError(command, *problem);
     }
@@ -139,23 +151,61 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     if (!upper || !lower) {
         return UsageError(command, QStringLiteral("an alarm takes off or a temperature"));
     }
-    std::optional<double> at;
     if (reserve) {
-        at = ParseGeneralDateText(QStringView(*at_text).trimmed().toString().replace(u'T', u' '));
-        if (!at) {
+        options.at =
+            ParseGeneralDateText(QStringView(*at_text).trimmed().toString().replace(u'T', u' '));
+        if (!options.at) {
             return UsageError(command, QStringLiteral("--at takes \"YYYY-MM-DD hh:mm\""));
         }
     }
-    const auto checked_id = RecordSetupRules::CheckIdentificationNumber(*id);
-    if (!checked_id) {
-        PrintErr(MessageText(110));
-        return kFailure;
-    }
+    options.id = *id;
+    options.mode = *mode;
+    options.interval_text = *interval_text;
+    options.upper = *upper;
+    options.lower = *lower;
+    return options;
+}
 
-    if (!session.Connect() || !LoggerIsStopped(session)) {
+// The setup dialog filled in from the options: its working record, or the exit status of a
+// usage error or failure.
+std::variant<HardStatus, int> FillSetupRecord(CliSession& session, const QString& command,
+                                              const StartOptions& options,
+                                              const QString& checked_id) {
+    HardStatus s = PanelRules::SetupRecord(session.Published());
+    s[F::RecognitionName] = FieldValue::Text(checked_id);
+    s[F::RecordModeSetting] = FieldValue::Integer(options.mode);
+    const auto interval = RecordSetupRules::ParseIntervalText(
+        options.interval_text, RecordSetupRules::MinimumIntervalSeconds(s));
+    if (!interval) {
+        return UsageError(command, QStringLiteral("--interval takes 2s..59s or 1m..240m"));
+    }
+    s[F::IntervalUnit] = FieldValue::Integer(interval->first);
+    s[F::IntervalValue] = FieldValue::Integer(interval->second);
+    if (!ApplyAlarm(session, s, true, options.upper) ||
+        !ApplyAlarm(session, s, false, options.lower)) {
         return Failed(session);
     }
-    switch (RunStartSequence(session, output)) {
+    return s;
+}
+
+}  // namespace
+
+int Start(CliSession& session, const QStringList& list, bool reserve) {
+    const QString command = reserve ? QStringLiteral("reserve") : QStringLiteral("start");
+    auto parsed = ParseStartOptions(command, list, reserve);
+    if (const int* usage = std::get_if<int>(&parsed)) {
+        return *usage;
+    }
+    const StartOptions& options = std::get<StartOptions>(parsed);
+    const auto checked_id = RecordSetupRules::CheckIdentificationNumber(options.id);
+    if (!checked_id) {
+        PrintErr(MessageText(MessageId::IdentificationDigits));
+        return kFailure;
+    }
+    if (!session.Connect() || !PanelAllows(session, PanelAction::StartOrReserve)) {
+        return Failed(session);
+    }
+    switch (RunStartSequence(session, options.output)) {
         case StartCheck::Downloaded:
             return kSuccess;
         case StartCheck::Failed:
@@ -163,33 +213,17 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
         default:
             break;
     }
-
-    // The setup dialog: a copy of the published record with the dialog's opening rules.
-    HardStatus s = session.Published();
-    RecordSetupRules::ApplyAlarmDefaults(s);
-    RecordSetupRules::RoundAlarmFields(s);
-    s[F::RecognitionName] = FieldValue::Text(*checked_id);
-    s[F::RecordModeSetting] = FieldValue::Integer(*mode);
-    const auto interval = RecordSetupRules::ParseIntervalText(
-        *interval_text, RecordSetupRules::MinimumIntervalSeconds(s));
-    if (!interval) {
-        return UsageError(command, QStringLiteral("--interval takes 2s..59s or 1m..240m"));
+    auto filled = FillSetupRecord(session, command, options, *checked_id);
+    if (const int* status = std::get_if<int>(&filled)) {
+        return *status;
     }
-    s[F::IntervalUnit] = FieldValue::Integer(interval->first);
-    s[F::IntervalValue] = FieldValue::Integer(interval->second);
-    if (!ApplyAlarm(session, s, true, *upper) || !ApplyAlarm(session, s, false, *lower)) {
+    const auto outcome = session.Workflow().ConfirmSetup(
+        reserve ? SetupMode::Reserve : SetupMode::Start, std::get<HardStatus>(filled), options.at);
+    if (!outcome.requested) {
+        session.Frontend().Fail(outcome.refusal);
         return Failed(session);
     }
-    if (reserve) {
-        const double now = session.App().GetClock().NowDayNumber();
-        if (!RecordSetupRules::ReservationValid(*at, now)) {
-            session.Frontend().Fail(RecordSetupRules::ReservationWindowMessage(now));
-            return Failed(session);
-        }
-        RecordSetupRules::ApplyReservation(s, *at);
-    }
-    session.App().SetRecordSettings(s);
-    if (!session.Run(reserve ? kReserveRecording : kStartRecording)) {
+    if (!session.WaitForChain()) {
         return Failed(session);
     }
     return kSuccess;
@@ -217,7 +251,7 @@ int RealTime(CliSession& session, const QStringList& list) {
         }
         count = static_cast<std::size_t>(n);
     }
-    if (!session.Connect() || !LoggerIsStopped(session)) {
+    if (!session.Connect() || !PanelAllows(session, PanelAction::RealTime)) {
         return Failed(session);
     }
     const HardStatus r = session.Published();
@@ -248,7 +282,7 @@ int RealTime(CliSession& session, const QStringList& list) {
     session.ServeUntil([&] { return !session.App().Engine().IsRunning(); }, 10000);
     // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
     if (session.App().GetConnectionState() == 0) {
-        session.Frontend().Fail(MessageText(116));
+        session.Frontend().Fail(MessageText(MessageId::NotConnected));
     }
 
     const DataSet& data = recorder.Data();

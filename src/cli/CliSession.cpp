@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include "cli/CliOutput.h"
 #include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
@@ -31,6 +32,8 @@ CliSession::CliSession(const CliDeviceOptions& options)
       app_(settings_, clock_, frontend_, port_, *ftdi_) {
     watch_timer_.setInterval(100);
     QObject::connect(&watch_timer_, &QTimer::timeout, [this] { app_.CheckDevicePresence(); });
+    QObject::connect(&app_, &ApplicationStatus::OperationChainEnded,
+                     [this](const ChainResult& result) { OnChainEnded(result); });
 }
 
 CliSession::~CliSession() {
@@ -38,50 +41,60 @@ CliSession::~CliSession() {
     app_.Engine().Port_Close();
 }
 
-bool CliSession::WaitForIdle(int bound_ms) {
-    // The chain has ended when the panel would be enabled again and no run is in flight, and
-    // stays so for a moment (a result handler may request the next operation).
-    int quiet = 0;
-    return ServeUntil(
-        [&] {
-            // A logger pulled out during a chain leaves the panel disabled (its replies are
-            // dropped), so a lost connection ends the wait too.
-            const bool idle = !app_.Engine().IsRunning() &&
-                              (frontend_.PanelEnabled() || app_.GetConnectionState() == 0);
-            quiet = idle ? quiet + 1 : 0;
-            return quiet >= 4;
-        },
-        bound_ms);
+void CliSession::OnChainEnded(const ChainResult& result) {
+    // A failure decides the exit status; news is said on standard error at once.
+    switch (result.outcome) {
+        case ChainResult::Outcome::Failed:
+            frontend_.Fail(result.text);
+            break;
+        case ChainResult::Outcome::News:
+            PrintErr(result.text);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CliSession::WaitForChain() {
+    if (!ServeUntil([&] { return !app_.ChainRunning(); }, kOperationBoundSeconds * 1000)) {
+        frontend_.Fail(CommandControl::kTimeOut);
+        return false;
+    }
+    if (app_.GetConnectionState() == 0) {
+        frontend_.Fail(MessageText(MessageId::NotConnected));
+    }
+    return !frontend_.Failure();
 }
 
 bool CliSession::Connect() {
     if (!options_.port_path.isEmpty()) {
-        // The device named is taken to be the logger: no watch, no line pulse, no port search.
-        frontend_.RefuseRetryQuestion();
+        // The device named is taken to be the logger: no watch, no line pulse, and no search of
+        // other ports (the retry question is refused).
         app_.SetDirectlyConnectedDevice(
             ConnectedDevice{ApplicationStatus::kModelCode, options_.port_path, 0, 1});
         app_.Protocol().SetLoggerPort(1);
-        return Run(kIdentify);
+        frontend_.RefuseQuestions(true);
+        const bool read = Run(kIdentify);
+        frontend_.RefuseQuestions(false);
+        return read;
     }
     watch_timer_.start();
-    const bool read = ServeUntil(
-        [&] {
-            return frontend_.Failure().has_value() ||
-                   (app_.GetConnectionState() == 1 && frontend_.PanelEnabled() &&
-                    !app_.Engine().IsRunning() &&
-                    !app_.GetHardStatus()[HardStatusField::ModelName].IsEmpty());
-        },
+    // Finding the logger is bounded by --wait; reading it, once found, like any chain.
+    const bool found = ServeUntil(
+        [&] { return frontend_.Failure().has_value() || app_.GetConnectionState() == 1; },
         options_.wait_seconds * 1000);
     if (frontend_.Failure()) {
         return false;
     }
-    if (!read) {
-        // Found but not yet read: give the read the time it needs; not found: no logger.
-        if (app_.GetConnectionState() == 1 && WaitForIdle(kOperationBoundSeconds * 1000) &&
-            !app_.GetHardStatus()[HardStatusField::ModelName].IsEmpty()) {
-            return !frontend_.Failure();
-        }
-        frontend_.Fail(MessageText(116));
+    if (!found) {
+        frontend_.Fail(MessageText(MessageId::NotConnected));
+        return false;
+    }
+    if (!WaitForChain()) {
+        return false;
+    }
+    if (app_.GetHardStatus()[HardStatusField::ModelName].IsEmpty()) {
+        frontend_.Fail(MessageText(MessageId::NotConnected));
         return false;
     }
     return true;
@@ -89,12 +102,5 @@ bool CliSession::Connect() {
 
 bool CliSession::Run(std::uint16_t op) {
     app_.RequestOperation(op);
-    if (!WaitForIdle(kOperationBoundSeconds * 1000)) {
-        frontend_.Fail(CommandControl::kTimeOut);
-        return false;
-    }
-    if (app_.GetConnectionState() == 0) {
-        frontend_.Fail(MessageText(116));
-    }
-    return !frontend_.Failure();
+    return WaitForChain();
 }

@@ -1,6 +1,7 @@
 // CliSession: the core wired for the terminal — settings, clock, serial port, USB bridge access,
-// application state — with the waits a command needs: until a logger is connected and read,
-// and until a requested operation (and every operation it chains to) has ended.
+// application state, the panel's workflow — with the waits a command needs: until a logger is
+// connected and read, and until a requested operation (and every operation it chains to) has
+// ended, as the core announces it.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 
 #include "app/ApplicationStatus.h"
 #include "cli/CliFrontend.h"
+#include "panel/PanelWorkflow.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xx.h"
 #include "platform/QtSerialPortAdapter.h"
@@ -37,6 +39,8 @@ class CliSession {
     // Requests one operation and serves events until it and its chain have ended. False when
     // the system reported a failure or the logger went away.
     bool Run(std::uint16_t op);
+    // Serves events until the chain in flight (if any) has ended; the same outcome as Run.
+    bool WaitForChain();
     // Serves events until `done` holds; false when the bound passes first.
     template <typename Done>
     bool ServeUntil(Done done, int bound_ms) {
@@ -54,13 +58,14 @@ class CliSession {
     static void ServeEventsFor(int ms);
 
     ApplicationStatus& App() { return app_; }
+    PanelWorkflow& Workflow() { return workflow_; }
     CliFrontend& Frontend() { return frontend_; }
     HardStatus Published() const { return app_.GetHardStatus(); }
     // The failure to report, or empty.
     QString FailureText() const { return frontend_.Failure().value_or(QString()); }
 
   private:
-    bool WaitForIdle(int bound_ms);
+    void OnChainEnded(const ChainResult& result);
 
     CliDeviceOptions options_;
     SettingsStore settings_;
@@ -69,5 +74,6 @@ class CliSession {
     std::unique_ptr<Ftd2xx> ftdi_;
     QtSerialPortAdapter port_;
     ApplicationStatus app_;
+    PanelWorkflow workflow_{app_};
     QTimer watch_timer_;
 };

@@ -241,3 +241,7 @@ std::optional<double> ParseGeneralDateText(QStringView text) {
     }
     return ParseGeneralDateText(std::string_view(bytes));
 }
+
+double RoundToTenths(double value) {
+    return FormatNumber(value, u"0.0").toDouble();
+}

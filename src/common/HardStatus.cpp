@@ -1,6 +1,8 @@
 // Names of the HardStatus fields.
 #include "common/HardStatus.h"
 
+#include <algorithm>
+
 const char* HardStatusFieldName(std::size_t field) {
     static constexpr std::array<const char*, kHardStatusFieldCount> kNames = {
         "ModelName",
@@ -39,4 +41,12 @@ const char* HardStatusFieldName(std::size_t field) {
         "FirmwareNumber",
     };
     return field < kNames.size() ? kNames[field] : "";
+}
+
+std::int64_t CountOf(const FieldValue& value) {
+    return value.IsNumber() ? std::max<std::int64_t>(0, value.ToInteger()) : 0;
+}
+
+bool Holds(const FieldValue& value, StatusCode code) {
+    return value.IsNumber() && value.ToReal() == code;
 }

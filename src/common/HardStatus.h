@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/FieldValue.h"
 
@@ -45,6 +46,34 @@ enum class HardStatusField : std::size_t {
 };
 
 inline constexpr std::size_t kHardStatusFieldCount = 34;
+
+// The state values the information record holds in its state fields (their texts are the
+// catalogue's status words of the same number).
+enum StatusCode : int {
+    kAlarmOn = 2,
+    kAlarmOff = 3,
+    kStopped = 4,
+    kRecording = 5,
+    kPaused = 6,
+    kReserved = 8,
+    kBatteryReplace = 10,
+    kBatteryFaultEnded = 12,
+    kOneTime = 13,
+    kLoop = 14,
+    kNotDownloaded = 15,
+    kDownloaded = 16,
+};
+
+// True when the field holds the number of the state value.
+bool Holds(const FieldValue& value, StatusCode code);
+
+// The alarm limits a logger gets when it reported no word for an alarm, or the alarm was never
+// set: 35.0 °C upper, 15.0 °C lower (the setup dialog's defaults).
+inline constexpr double kDefaultUpperAlarmC = 35.0;
+inline constexpr double kDefaultLowerAlarmC = 15.0;
+
+// A count field (records, write position, loops): an empty or unreadable count is none at all.
+std::int64_t CountOf(const FieldValue& value);
 
 // The field names as written above, indexed by field number (for listings such as JSON output).
 const char* HardStatusFieldName(std::size_t field);

@@ -24,8 +24,4 @@ double DewPoint(double celsius, double humidity);
 // Raw temperature and humidity (12-bit SORH) to all five values.
 DecodedSample DecodeSample(int sot, int sorh);
 
-inline double CelsiusToFahrenheit(double celsius) {
-    return ::CelsiusToFahrenheit(celsius);
-}
-
 }  // namespace SENSIRION

@@ -1,5 +1,6 @@
 // The data file writer: head lines, column table and the safe write of all lines.
 #include "datafile/DataFileWriter.h"
+#include "text/InfoTexts.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include "datafile/DataFile.h"
 #include "datafile/DataFileLines.h"
 #include "platform/ShiftJisCodec.h"
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -57,7 +57,7 @@ bool IsWritable(const DataSet& data) {
 
 std::array<QString, 8> BuildInfoLines(int data_form_type, const HardStatus& hard_stat) {
     // Texts 0 to 6 hold no temperature, so the temperature unit does not matter here.
-    const std::array<QString, 22> texts = CommandZRK02001::InfoTexts(hard_stat, 0);
+    const std::array<QString, 22> texts = InfoTexts(hard_stat, 0);
     std::array<QString, 8> lines;
     lines[0] = DataKindName(data_form_type);
     for (int k = 0; k <= 6; ++k) {

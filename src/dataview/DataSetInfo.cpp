@@ -1,11 +1,11 @@
 // Data window rules that need no window.
 #include "dataview/DataSetInfo.h"
+#include "text/InfoTexts.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/Format.h"
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 void ClampDates(std::vector<double>& dates) {
@@ -34,14 +34,14 @@ QString DataCaption(int data_form_type, const HardStatus& info) {
         return DataKindName(kFileData) + QStringLiteral(" - \"") +
                info[HardStatusField::DataFileName].ToText() + u'"';
     }
-    const auto texts = CommandZRK02001::InfoTexts(info, 0);
+    const auto texts = InfoTexts(info, 0);
     return DataKindName(data_form_type) + QStringLiteral(" - ") + InfoFieldLabel(0) + u':' +
            texts[0] + u' ' + InfoFieldLabel(1) + u':' + texts[1];
 }
 
 QString DefaultFileName(const HardStatus& info) {
     const FieldValue& first = info[HardStatusField::FirstRecordTime];
-    return CommandZRK02001::InfoTexts(info, 0)[0] + u'_' +
+    return InfoTexts(info, 0)[0] + u'_' +
            (first.IsEmpty() ? QString() : FormatDate(first.ToReal(), u"yymmdd_hhnnss"));
 }
 

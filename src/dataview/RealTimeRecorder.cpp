@@ -4,28 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ApplicationStatus.h"
-#include "app/Frontend.h"
 #include "common/LeadingNumber.h"
 #include "dataview/DataSetInfo.h"
 #include "platform/Clock.h"
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
-RealTimeRecorder::RealTimeRecorder(ApplicationStatus& app) : app_(app) {
+RealTimeRecorder::RealTimeRecorder(MeasurementRequester& host) : host_(host) {
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, &RealTimeRecorder::Tick);
 }
 
 RealTimeRecorder::~RealTimeRecorder() {
-    if (app_.RealDataForm() == this) {
-        app_.SetRealDataForm(nullptr);
+    if (host_.RealDataForm() == this) {
+        host_.SetRealDataForm(nullptr);
     }
 }
 
 void RealTimeRecorder::RealStart(const QString& interval_text) {
-    app_.SetRealDataForm(this);
-    app_.GetFrontend().UpdatePindleInfomation();
+    host_.SetRealDataForm(this);
+    host_.RealTimeStateChanged();
     running_ = true;
     real_state_ = 0;
     next_due_ = 0.0;
@@ -46,13 +43,13 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
 
 void RealTimeRecorder::Tick() {
     timer_.start(100);
-    const double now = app_.GetClock().NowDayNumber();
+    const double now = host_.GetClock().NowDayNumber();
     if (now < next_due_) {
         return;
     }
     timer_.stop();
     next_due_ = now + interval_;
-    app_.RequestOperation(real_state_ == 0 ? kRealTimeFirst : kRealTimeNext);
+    host_.RequestMeasurement(real_state_ == 0);
 }
 
 void RealTimeRecorder::AllDataSet(const DataSet& data) {
@@ -111,7 +108,7 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
         on_sample();
     }
     if (data_.dates.size() >= kMaxSamples) {
-        app_.GetFrontend().ShowMessage(MessageText(124));
+        host_.ShowLimitReached();
         RealEnd();
     }
 }
@@ -142,11 +139,11 @@ void RealTimeRecorder::RealEnd() {
         return;
     }
     running_ = false;
-    app_.Engine().Port_Close();
-    if (app_.RealDataForm() == this) {
-        app_.SetRealDataForm(nullptr);
+    host_.EndMeasurements();
+    if (host_.RealDataForm() == this) {
+        host_.SetRealDataForm(nullptr);
     }
-    app_.GetFrontend().UpdatePindleInfomation();
+    host_.RealTimeStateChanged();
     timer_.stop();
     data_.dates.shrink_to_fit();
     if (on_ended) {

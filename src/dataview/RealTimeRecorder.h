@@ -11,10 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/WindowLinks.h"
 #include "common/DataSet.h"
-
-class ApplicationStatus;
+#include "protocol/RealTimeWindow.h"
 
 class RealTimeRecorder final : public QObject, public RealTimeWindow {
     Q_OBJECT
@@ -22,7 +20,7 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
   public:
     static constexpr std::size_t kMaxSamples = 500000;
 
-    explicit RealTimeRecorder(ApplicationStatus& app);
+    explicit RealTimeRecorder(MeasurementRequester& host);
     ~RealTimeRecorder() override;
 
     // Starts with an interval text: a number followed by "秒" (seconds) or "分" (minutes).
@@ -54,7 +52,7 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     void Tick();
     void WindowUpdate();
 
-    ApplicationStatus& app_;
+    MeasurementRequester& host_;
     QTimer timer_;
     DataSet data_;
     bool running_ = false;

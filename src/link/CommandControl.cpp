@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/Frontend.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "platform/ShiftJisCodec.h"
@@ -29,9 +28,8 @@ bool IsAscii(const QByteArray& bytes) {
 
 }  // namespace
 
-CommandControl::CommandControl(SerialPort& port, Clock& clock, Frontend& frontend,
-                               WaitFunction wait)
-    : port_(port), clock_(clock), frontend_(frontend), wait_(std::move(wait)) {
+CommandControl::CommandControl(SerialPort& port, Clock& clock, WaitFunction wait)
+    : port_(port), clock_(clock), wait_(std::move(wait)) {
     for (QTimer* timer : {&input_timer_, &com_end_timer_, &mouse_pointer_timer_}) {
         timer->setTimerType(Qt::PreciseTimer);
         timer->stop();
@@ -39,7 +37,7 @@ CommandControl::CommandControl(SerialPort& port, Clock& clock, Frontend& fronten
     connect(&input_timer_, &QTimer::timeout, this, &CommandControl::OnInputTimer);
     connect(&com_end_timer_, &QTimer::timeout, this, &CommandControl::OnComEndTimer);
     connect(&mouse_pointer_timer_, &QTimer::timeout, this,
-            [this] { frontend_.SetBusyPointer(true); });
+            [this] { Q_EMIT BusyPointerChanged(true); });
     ComEntryReset();
 }
 
@@ -301,7 +299,7 @@ void CommandControl::OnComEndTimer() {
     input_timer_.stop();
     mouse_pointer_timer_.stop();
     running_ = false;
-    frontend_.SetBusyPointer(false);
+    Q_EMIT BusyPointerChanged(false);
     const ReplyList replies = replies_;
     if (finished_) {
         finished_(replies);

@@ -13,7 +13,6 @@
 #include <vector>
 
 class Clock;
-class Frontend;
 class SerialPort;
 
 // One reply per frame, in frame order; slots never filled are null texts. With replies as bytes
@@ -39,7 +38,7 @@ class CommandControl : public QObject {
     using FinishedHandler = std::function<void(const ReplyList& replies)>;
 
     // wait: the responsive wait of the application (processes events while waiting).
-    CommandControl(SerialPort& port, Clock& clock, Frontend& frontend, WaitFunction wait);
+    CommandControl(SerialPort& port, Clock& clock, WaitFunction wait);
     ~CommandControl() override;
 
     // Called with the reply list when a run ends (the application's CommandRunFinished).
@@ -70,6 +69,10 @@ class CommandControl : public QObject {
     const ReplyList& Replies() const { return replies_; }
     qsizetype ReceivedBytes() const { return receive_buffer_.size(); }
 
+  Q_SIGNALS:
+    // The busy pointer: on when a run has gone on for the mouse time, off when it ends.
+    void BusyPointerChanged(bool busy);
+
   private:
     void TakeNextFrame();
     void SendCurrentFrame();
@@ -85,7 +88,6 @@ class CommandControl : public QObject {
 
     SerialPort& port_;
     Clock& clock_;
-    Frontend& frontend_;
     WaitFunction wait_;
     FinishedHandler finished_;
 

@@ -52,10 +52,6 @@ int ClampToInt(std::int64_t value) {
                                                      std::numeric_limits<int>::max()));
 }
 
-double RoundToTenths(double value) {
-    return LeadingNumber(FormatNumber(value, u"0.0"));
-}
-
 // The calendar day of a day number, as the day number of its midnight.
 double DateOf(double day_number) {
     const DateTimeParts p = SplitDayNumber(day_number);
@@ -216,8 +212,8 @@ void ApplyAlarmDefaults(HardStatus& record) {
             record[fahrenheit] = FieldValue::Real(CelsiusToFahrenheit(default_c));
         }
     };
-    apply(F::UpperAlarmSwitch, F::UpperAlarmC, F::UpperAlarmF, kDefaultUpperC);
-    apply(F::LowerAlarmSwitch, F::LowerAlarmC, F::LowerAlarmF, kDefaultLowerC);
+    apply(F::UpperAlarmSwitch, F::UpperAlarmC, F::UpperAlarmF, kDefaultUpperAlarmC);
+    apply(F::LowerAlarmSwitch, F::LowerAlarmC, F::LowerAlarmF, kDefaultLowerAlarmC);
 }
 
 void RoundAlarmFields(HardStatus& record) {

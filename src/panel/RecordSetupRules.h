@@ -20,10 +20,6 @@ extern const double kFahrenheitMinimumWidth;
 // The smallest distance between the two alarm limits in degrees Celsius.
 inline constexpr double kCelsiusMinimumWidth = 0.1;
 
-// The alarm limits the dialog offers for an alarm that was never set.
-inline constexpr double kDefaultUpperC = 35.0;
-inline constexpr double kDefaultLowerC = 15.0;
-
 // Interval units, as in the record's unit fields.
 inline constexpr int kSeconds = 0;
 inline constexpr int kMinutes = 1;

@@ -1,9 +1,9 @@
 // The operation panel's status list: the lines, their colours and gaps, for each logger state.
 #include "panel/StatusList.h"
+#include "text/InfoTexts.h"
 
 #include <array>
 
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool BatteryNeedsReplacing(const HardStatus& record) {
 }
 
 std::vector<StatusLine> BuildStatusList(const HardStatus& r, std::uint8_t temp_mode) {
-    const std::array<QString, 22> texts = CommandZRK02001::InfoTexts(r, temp_mode);
+    const std::array<QString, 22> texts = InfoTexts(r, temp_mode);
     std::vector<StatusLine> lines;
     const auto add = [&](int label, const QString& value, Colour colour = Colour::Black,
                          bool gap_after = false) {

@@ -1,16 +1,15 @@
 // The command list of one operation, the serial settings, the reply checks and the recovery.
 #include <QCoreApplication>
 
-#include "app/ApplicationStatus.h"
-#include "app/Frontend.h"
-#include "app/WindowLinks.h"
 #include "platform/ShiftJisCodec.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/ProtocolHost.h"
+#include "protocol/RealTimeWindow.h"
 #include "protocol/ReplyText.h"
 #include "text/LangageSet.h"
 
-CommandZRK02001::CommandZRK02001(ApplicationStatus& app, SorelCorrectionModule& correction)
-    : app_(app), correction_(correction) {}
+CommandZRK02001::CommandZRK02001(ProtocolHost& host, SorelCorrectionModule& correction)
+    : host_(host), correction_(correction) {}
 
 void CommandZRK02001::ResetCommandList(std::uint16_t op) {
     current_operation_ = op;
@@ -33,16 +32,16 @@ void CommandZRK02001::AddCommand(const QString& code) {
 
 void CommandZRK02001::ApplyPortSettings() {
     int port = logger_port_;
-    app_.Engine().Port_Setting(port, QStringLiteral("115200"), QStringLiteral("n"),
-                               QStringLiteral("8"), QStringLiteral("1"), false, 1,
-                               QStringLiteral("\r"), QStringLiteral("ERR\r"), 1000, 50, 5, 20,
-                               32766, 1024);
+    host_.Engine().Port_Setting(port, QStringLiteral("115200"), QStringLiteral("n"),
+                                QStringLiteral("8"), QStringLiteral("1"), false, 1,
+                                QStringLiteral("\r"), QStringLiteral("ERR\r"), 1000, 50, 5, 20,
+                                32766, 1024);
     logger_port_ = port;
 }
 
 void CommandZRK02001::SendList() {
     ApplyPortSettings();
-    app_.Engine().ComStart(output_comm_);
+    host_.Engine().ComStart(output_comm_);
 }
 
 bool CommandZRK02001::IsTransportFailure(const QString& reply) {
@@ -50,8 +49,8 @@ bool CommandZRK02001::IsTransportFailure(const QString& reply) {
            reply.contains(CommandControl::kComPortError);
 }
 
-void CommandZRK02001::ShowMessage(const QString& text) {
-    app_.GetFrontend().ShowMessage(text);
+void CommandZRK02001::ShowMessage(MessageId id) {
+    host_.ShowMessage(id);
 }
 
 void CommandZRK02001::HandleReplies(const ReplyList& replies) {
@@ -62,9 +61,9 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
     // A measurement still under way when the user ended the real-time run: its replies (often a
     // port error, since ending closes the port) are of no interest to anyone.
     if ((current_operation_ == kRealTimeFirst || current_operation_ == kRealTimeNext) &&
-        app_.RealDataForm() == nullptr) {
+        host_.RealDataForm() == nullptr) {
         // What is left of the list goes too, so that the panel is enabled again.
-        app_.Engine().ComEntryReset();
+        host_.Engine().ComEntryReset();
         return;
     }
     for (qsizetype i = 0; i < command_codes_.size(); ++i) {
@@ -72,17 +71,17 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
                                   ? replies[static_cast<std::size_t>(i)]
                                   : QString();
         if (IsTransportFailure(reply)) {
-            ShowMessage(reply);
+            host_.ShowReplyFailure(reply);
             RecoverFromError();
             return;
         }
     }
     switch (CheckEchoes(replies)) {
         case 2:
-            app_.RequestOperation(current_operation_);
+            host_.RequestOperation(current_operation_);
             return;
         case 3:
-            ShowMessage(MessageText(123));
+            ShowMessage(MessageId::CommunicationError);
             RecoverFromError();
             return;
         default:
@@ -123,12 +122,12 @@ int CommandZRK02001::CheckEchoes(const ReplyList& replies) {
 
 void CommandZRK02001::RecoverFromError() {
     // A file being read keeps its own progress display and its disabled main window.
-    if (!app_.ProgressShown() || app_.ProgressKind() == 0) {
-        app_.EndProgress();
+    if (!host_.ProgressShown() || host_.ProgressKind() == 0) {
+        host_.EndProgress();
     }
-    app_.Engine().ComEntryReset();
-    if (app_.RealDataForm() != nullptr) {
-        app_.RealDataForm()->RealEnd();
+    host_.Engine().ComEntryReset();
+    if (host_.RealDataForm() != nullptr) {
+        host_.RealDataForm()->RealEnd();
     }
 }
 

@@ -12,32 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include "app/LoggerProtocol.h"
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
 #include "link/CommandControl.h"
+#include "protocol/LoggerOperation.h"
+#include "protocol/LoggerProtocol.h"
+#include "text/MessageId.h"
 
-class ApplicationStatus;
+class ProtocolHost;
 class SorelCorrectionModule;
-
-// Operation numbers.
-enum LoggerOperation : std::uint16_t {
-    kConnect = 0,
-    kIdentify = 1,
-    kReadInformation = 2,
-    kStartRecording = 3,
-    kStopAndDownload = 4,
-    kDownload = 5,
-    kReserveRecording = 7,
-    kStopRecording = 8,
-    kSetClock = 9,
-    kSetRecognitionName = 10,
-    kSetRecordMode = 11,
-    kRealTimeFirst = 13,
-    kRealTimeNext = 14,
-    kMarkDownloaded = 15,
-    kSetIntervalOnly = 19,
-};
 
 // The download arrays, one entry per sample (index 0 is sample 1).
 struct DownloadArrays {
@@ -58,11 +41,8 @@ class CommandZRK02001 final : public LoggerProtocol {
   public:
     static constexpr int kMemorySamples = 15000;
     static constexpr int kBlockSamples = 1000;
-    // The dialog's default limits, sent for an alarm the logger reported no word for.
-    static constexpr double kDefaultUpperLimitC = 35.0;
-    static constexpr double kDefaultLowerLimitC = 15.0;
 
-    CommandZRK02001(ApplicationStatus& app, SorelCorrectionModule& correction);
+    CommandZRK02001(ProtocolHost& host, SorelCorrectionModule& correction);
 
     // --- Operations ---
     void RunOperation(std::uint16_t op) override;
@@ -83,8 +63,6 @@ class CommandZRK02001 final : public LoggerProtocol {
     // --- Information record ---
     bool ParseReply(const QString& code, const QString& reply);
     static QString IdentificationNumber(const QString& value);
-    // The 22 display texts of a record; temperatures in the given unit (0 °C, 1 °F).
-    static std::array<QString, 22> InfoTexts(const HardStatus& record, std::uint8_t temp_mode);
     const HardStatus& WorkingHardStatus() const { return hard_status_; }
 
     // --- Download ---
@@ -138,7 +116,7 @@ class CommandZRK02001 final : public LoggerProtocol {
     void SettingResult(const ReplyList& replies);
     void MarkDownloadedResult(const ReplyList& replies);
     void RealTimeResult(const ReplyList& replies);
-    void ShowMessage(const QString& text);
+    void ShowMessage(MessageId id);
     bool EchoFailed();
 
     // Reply parsers (each returns ParseReply's result).
@@ -154,7 +132,7 @@ class CommandZRK02001 final : public LoggerProtocol {
     bool ParseRecognitionName(const QString& d);
     bool ParseCorrectionValue(const QString& d, int index);
 
-    ApplicationStatus& app_;
+    ProtocolHost& host_;
     SorelCorrectionModule& correction_;
     HardStatus hard_status_;
     DownloadArrays download_;

@@ -1,11 +1,10 @@
 // Download of recorded samples: time stamps from the read, block requests, checking and joining
 // the blocks, putting a wrapped memory back into time order, decoding, and the hand-over to a
 // new data window.
-#include "app/ApplicationStatus.h"
-#include "app/Frontend.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/ProtocolHost.h"
 #include "protocol/ReplyText.h"
 
 namespace {
@@ -13,10 +12,6 @@ namespace {
 // One minute and one second as fractions of a day, to 15 significant digits.
 constexpr double kMinuteStep = 6.94444444444446E-04;
 constexpr double kSecondStep = 1.15740740740741E-05;
-
-std::int64_t CountOf(const FieldValue& value) {
-    return value.IsNumber() ? std::max<std::int64_t>(0, value.ToInteger()) : 0;
-}
 
 int HexDigit(char16_t c) {
     if (c >= '0' && c <= '9') {
@@ -190,7 +185,7 @@ void CommandZRK02001::DecodeDownload() {
 void CommandZRK02001::HandOverDownload() {
     DecodeDownload();
     DataSet data;
-    if (app_.GetTempMode() == 1) {
+    if (host_.GetTempMode() == 1) {
         data.channels = {{kKindTemperatureF, std::move(download_.temperature_f)},
                          {kKindHumidity, std::move(download_.humidity)},
                          {kKindDewPointF, std::move(download_.dew_point_f)}};
@@ -209,6 +204,6 @@ void CommandZRK02001::HandOverDownload() {
     data.hard_stat[HardStatusField::IntervalUnit] =
         hard_status_[HardStatusField::ActiveIntervalUnit];
     download_.Resize(0);
-    app_.GetFrontend().OpenDataWindow(data);
-    app_.EndProgress();
+    host_.OpenDataWindow(data);
+    host_.EndProgress();
 }

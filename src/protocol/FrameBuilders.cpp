@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ApplicationStatus.h"
 #include "common/DayNumber.h"
 #include "common/LeadingNumber.h"
 #include "convert/Sensirion.h"
@@ -10,10 +9,11 @@
 #include "platform/Clock.h"
 #include "platform/ShiftJisCodec.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/ProtocolHost.h"
 #include "protocol/ReplyText.h"
 
 void CommandZRK02001::AddReadList() {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     ClearHardStatus();
     for (const char* code :
          {"00", "02", "12", "13", "15", "23", "42", "44", "45", "47", "49", "50", "1A", "1B"}) {
@@ -44,7 +44,7 @@ void CommandZRK02001::AddModeFrame(const HardStatus& settings) {
 }
 
 void CommandZRK02001::AddClockFrame() {
-    const DateTimeParts now = SplitDayNumber(app_.GetClock().NowDayNumber());
+    const DateTimeParts now = SplitDayNumber(host_.GetClock().NowDayNumber());
     const QString parameter = Hex(static_cast<std::uint32_t>(now.year % 100), 2) +
                               Hex(static_cast<std::uint32_t>(now.month), 2) +
                               Hex(static_cast<std::uint32_t>(now.day), 2) +
@@ -56,9 +56,9 @@ void CommandZRK02001::AddClockFrame() {
 
 void CommandZRK02001::AddAlarmFrames(const HardStatus& settings) {
     AddAlarmFrame(QStringLiteral("18"), settings[HardStatusField::UpperAlarmC],
-                  settings[HardStatusField::UpperAlarmSwitch], kDefaultUpperLimitC);
+                  settings[HardStatusField::UpperAlarmSwitch], kDefaultUpperAlarmC);
     AddAlarmFrame(QStringLiteral("19"), settings[HardStatusField::LowerAlarmC],
-                  settings[HardStatusField::LowerAlarmSwitch], kDefaultLowerLimitC);
+                  settings[HardStatusField::LowerAlarmSwitch], kDefaultLowerAlarmC);
 }
 
 void CommandZRK02001::AddAlarmFrame(const QString& code, const FieldValue& limit,

@@ -1,22 +1,12 @@
 // The numbered operations: what each sends, and what each result handler does with the replies.
-#include "app/ApplicationStatus.h"
-#include "app/Frontend.h"
 #include "convert/SorelCorrectionModule.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/ProtocolHost.h"
 #include "text/LangageSet.h"
-
-namespace {
-
-std::int64_t CountOf(const FieldValue& value) {
-    // An empty or unreadable count is no records at all.
-    return value.IsNumber() ? std::max<std::int64_t>(0, value.ToInteger()) : 0;
-}
-
-}  // namespace
 
 void CommandZRK02001::RunOperation(std::uint16_t op) {
     ResetCommandList(op);
-    CommandControl& engine = app_.Engine();
+    CommandControl& engine = host_.Engine();
     if (op == kRealTimeFirst || op == kRealTimeNext) {
         // The port stays open, with the settings applied last, from one measurement to the next.
         AddMeasureFrames();
@@ -28,7 +18,7 @@ void CommandZRK02001::RunOperation(std::uint16_t op) {
         return;
     }
     engine.Port_Close();
-    const HardStatus settings = app_.GetRecordSettings();
+    const HardStatus settings = host_.GetRecordSettings();
     switch (op) {
         case kIdentify:
             AddCommand(QStringLiteral("00"));
@@ -58,7 +48,7 @@ void CommandZRK02001::RunOperation(std::uint16_t op) {
         case kDownload:
             AddBlockRequests();
             SendList();
-            app_.StartProgress(0);
+            host_.StartProgress(0);
             break;
         case kReserveRecording:
             AddNameFrame(settings);
@@ -90,46 +80,50 @@ void CommandZRK02001::RunOperation(std::uint16_t op) {
             break;
         default:
             // No such operation: nothing is sent, so nothing would enable the panel again.
-            app_.GetFrontend().EnablePanel(true);
+            host_.EnablePanel(true);
             break;
     }
 }
 
 void CommandZRK02001::Connect() {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     last_firmware_number_ = 0;
     // A new logger: nothing of the last one's correction may carry over.
     correction_.Reset();
-    app_.PulseAdapterLines();
-    const std::int32_t port = app_.ConnectedComPort();
+    host_.PulseAdapterLines();
+    const std::int32_t port = host_.ConnectedComPort();
     if (port > 16) {
-        ShowMessage(MessageText(61));
+        ShowMessage(MessageId::PortOutOfRange);
         // No run starts, so nothing else would enable the panel again.
-        app_.GetFrontend().EnablePanel(true);
+        host_.EnablePanel(true);
         return;
     }
     logger_port_ = port == 0 ? 16 : port;
-    app_.RequestOperation(kIdentify);
+    host_.RequestOperation(kIdentify);
 }
 
 void CommandZRK02001::IdentifyResult(const ReplyList& replies) {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     if (ParseReply(QStringLiteral("00"), replies.empty() ? QString() : replies.front())) {
-        app_.RequestOperation(kReadInformation);
+        host_.RequestOperation(kReadInformation);
         return;
     }
     --logger_port_;
     if (logger_port_ > 0) {
-        app_.RequestOperation(kIdentify);
+        host_.RequestOperation(kIdentify);
         return;
     }
-    if (app_.GetFrontend().AskYesNo(MessageText(107) + QStringLiteral("\r\n") + MessageText(87))) {
-        app_.RequestOperation(kConnect);
+    if (host_.AskYesNo(MessageText(MessageId::CannotCommunicate) + QStringLiteral("\r\n") +
+                       MessageText(MessageId::RetryQuestion))) {
+        host_.RequestOperation(kConnect);
+        return;
     }
+    // No retry: the chain ends without having reached the logger.
+    host_.NoteFailure(MessageId::CannotCommunicate);
 }
 
 void CommandZRK02001::ParseInformationRead(const ReplyList& replies) {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     auto parse_all = [&] {
         for (qsizetype i = 0; i < command_codes_.size(); ++i) {
             const auto k = static_cast<std::size_t>(i);
@@ -149,7 +143,7 @@ void CommandZRK02001::ParseInformationRead(const ReplyList& replies) {
         hard_status_[HardStatusField::RecordCount] = FieldValue::Integer(kMemorySamples);
     }
     PrepareTimeStamps();
-    app_.SetHardStatus(hard_status_);
+    host_.SetHardStatus(hard_status_);
 }
 
 void CommandZRK02001::RunResultHandler(const ReplyList& replies) {
@@ -187,8 +181,8 @@ void CommandZRK02001::RunResultHandler(const ReplyList& replies) {
 }
 
 void CommandZRK02001::StartRecordingResult(const ReplyList& replies) {
-    app_.Engine().Port_Close();
-    hard_status_ = app_.GetRecordSettings();
+    host_.Engine().Port_Close();
+    hard_status_ = host_.GetRecordSettings();
     hard_status_[HardStatusField::RecordCount] = FieldValue::Integer(0);
     hard_status_[HardStatusField::WritePosition] = FieldValue::Integer(0);
     hard_status_[HardStatusField::LoopCount] = FieldValue::Integer(0);
@@ -200,40 +194,40 @@ void CommandZRK02001::StopAndDownloadResult(const ReplyList& replies) {
     ParseInformationRead(replies);
     const std::int64_t count = CountOf(hard_status_[HardStatusField::RecordCount]);
     if (count <= 0) {
-        ShowMessage(MessageText(44));
+        ShowMessage(MessageId::NoDownloadData);
         return;
     }
     // Without a start time or an interval the samples cannot be dated: downloading them would
     // date every sample 1899-12-30 and mark the logger downloaded.
     if (hard_status_[HardStatusField::RecordStart].IsEmpty() ||
         !hard_status_[HardStatusField::ActiveIntervalValue].IsNumber()) {
-        ShowMessage(MessageText(45));
+        ShowMessage(MessageId::DownloadFailed);
         return;
     }
-    app_.RequestOperation(kDownload);
+    host_.RequestOperation(kDownload);
 }
 
 void CommandZRK02001::DownloadResult(const ReplyList& replies) {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     if (AssembleDownload(replies)) {
         HandOverDownload();
-        app_.RequestOperation(kMarkDownloaded);
+        host_.RequestOperation(kMarkDownloaded);
         return;
     }
-    app_.EndProgress();
-    ShowMessage(MessageText(45));
+    host_.EndProgress();
+    ShowMessage(MessageId::DownloadFailed);
 }
 
 void CommandZRK02001::SettingResult(const ReplyList& replies) {
-    app_.Engine().Port_Close();
-    ShowMessage(MessageText(101));
+    host_.Engine().Port_Close();
+    ShowMessage(MessageId::SettingDone);
     ParseInformationRead(replies);
 }
 
 void CommandZRK02001::MarkDownloadedResult(const ReplyList& replies) {
-    app_.Engine().Port_Close();
+    host_.Engine().Port_Close();
     if (!replies.empty() && replies.front().contains(QStringLiteral("48"))) {
         hard_status_[HardStatusField::DownloadState] = FieldValue::Integer(16);
-        app_.SetHardStatus(hard_status_);
+        host_.SetHardStatus(hard_status_);
     }
 }

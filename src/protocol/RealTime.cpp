@@ -1,11 +1,11 @@
 // Real-time measurement: one temperature and humidity reading per request, decoded, corrected
 // and handed to the measuring window.
-#include "app/ApplicationStatus.h"
-#include "app/WindowLinks.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
 #include "platform/Clock.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/ProtocolHost.h"
+#include "protocol/RealTimeWindow.h"
 #include "protocol/ReplyText.h"
 
 std::optional<std::vector<DataChannel>> CommandZRK02001::DecodeRealTime(
@@ -28,7 +28,7 @@ std::optional<std::vector<DataChannel>> CommandZRK02001::DecodeRealTime(
         SENSIRION::DecodeSample(static_cast<int>(*sot), static_cast<int>(*sorh));
     const double corrected = correction_.ApplyCorrection(s.temperature_c);
     const double humidity = RoundToHundredths(s.humidity);
-    if (app_.GetTempMode() == 1) {
+    if (host_.GetTempMode() == 1) {
         return std::vector<DataChannel>{
             {kKindTemperatureF, {RoundToHundredths(CelsiusToFahrenheit(corrected))}},
             {kKindHumidity, {humidity}},
@@ -40,7 +40,7 @@ std::optional<std::vector<DataChannel>> CommandZRK02001::DecodeRealTime(
 }
 
 void CommandZRK02001::RealTimeResult(const ReplyList& replies) {
-    RealTimeWindow* window = app_.RealDataForm();
+    RealTimeWindow* window = host_.RealDataForm();
     if (window == nullptr) {
         return;
     }
@@ -49,7 +49,7 @@ void CommandZRK02001::RealTimeResult(const ReplyList& replies) {
     if (!channels) {
         return;
     }
-    const double now = app_.GetClock().NowDayNumber();
+    const double now = host_.GetClock().NowDayNumber();
     if (current_operation_ == kRealTimeFirst) {
         DataSet data;
         data.channels = *channels;

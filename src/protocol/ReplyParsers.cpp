@@ -40,11 +40,6 @@ std::optional<int> DecimalAt(const QString& d, qsizetype p, qsizetype n) {
     return value;
 }
 
-// Rounded to one decimal, halves away from zero on the decimal value.
-double RoundToTenths(double value) {
-    return FormatNumber(value, u"0.0").toDouble();
-}
-
 }  // namespace
 
 bool CommandZRK02001::ParseReply(const QString& code, const QString& reply) {

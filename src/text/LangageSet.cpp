@@ -141,6 +141,10 @@ QString MessageText(int key) {
     return MessageText(CurrentLanguage(), key);
 }
 
+QString MessageText(MessageId id) {
+    return MessageText(ToKey(id));
+}
+
 QString MessageText(int language, int key) {
     if (!IsLanguage(language)) {
         return QString();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/FieldValue.h"
+#include "text/MessageId.h"
 
 enum class Language : int { Japanese = 0, English = 1 };
 
@@ -34,3 +35,6 @@ QString InfoFieldLabel(int key);
 QString InfoFieldLabel(int language, int key);
 
 QString CompanyName();
+
+// The catalogue text of a named message.
+QString MessageText(MessageId id);

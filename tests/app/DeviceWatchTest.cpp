@@ -6,12 +6,13 @@
 #include <QTimer>
 
 #include "app/ApplicationStatus.h"
-#include "app/LoggerProtocol.h"
-#include "app/WindowLinks.h"
+#include "app/DataFillingWindow.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
 #include "platform/SimulatedBus.h"
+#include "protocol/LoggerProtocol.h"
+#include "protocol/RealTimeWindow.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 

@@ -70,7 +70,7 @@ TEST(Sensirion, TemperatureToRawInvertsRawToTemperature) {
 TEST(Temperature, UnitConversionsAndRounding) {
     EXPECT_EQ(FahrenheitToCelsius(95), 35.0);
     EXPECT_EQ(CelsiusToFahrenheit(15), 59.0);
-    EXPECT_EQ(SENSIRION::CelsiusToFahrenheit(15), 59.0);
+    EXPECT_EQ(CelsiusToFahrenheit(15), 59.0);
     EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(-40), -40.0);
     const std::pair<double, double> rounding[] = {
         {0.125, 0.13}, {-0.125, -0.12}, {24.994168, 24.99}, {-40.585, -40.58},

@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 
 #include "app/ApplicationStatus.h"
-#include "app/WindowLinks.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
+#include "protocol/RealTimeWindow.h"
 #include "support/EventLoop.h"
 #include "support/RecordingFrontend.h"
 #include "support/SimulatorProcess.h"

@@ -4,12 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include "link/CommandControl.h"
 #include "platform/Clock.h"
 #include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
-#include "support/RecordingFrontend.h"
 
 namespace {
 
@@ -24,6 +24,8 @@ class CommandControlTest : public testing::Test {
                 on_finished_(replies);
             }
         });
+        QObject::connect(&engine_, &CommandControl::BusyPointerChanged,
+                         [this](bool busy) { busy_log_ << QStringLiteral("busy:%1").arg(busy); });
         ApplySettings(1000);
     }
 
@@ -64,11 +66,12 @@ class CommandControlTest : public testing::Test {
     // Each read of the tick moves it 20 ms, so time-outs come after a few dozen polls.
     ManualClock clock_{0, 20};
     FakeSerialPort port_;
-    RecordingFrontend frontend_;
-    CommandControl engine_{port_, clock_, frontend_, [this](std::int32_t ms) {
+    CommandControl engine_{port_, clock_, [this](std::int32_t ms) {
                                clock_.AdvanceTick(static_cast<std::uint32_t>(ms));
                                QCoreApplication::processEvents();
                            }};
+    // Every change of the busy pointer, in order ("busy:1", "busy:0").
+    QStringList busy_log_;
     int port_number_ = 3;
     bool finished_ = false;
     int runs_finished_ = 0;
@@ -142,8 +145,8 @@ TEST_F(CommandControlTest, NoReplyToTheSecondOfThreeFrames) {
     EXPECT_EQ(replies_, (ReplyList{"00 OK\r", "TimeOut", QString()}));
     EXPECT_TRUE(replies_[2].isNull());
     EXPECT_EQ(engine_.OutComCount(), 1);
-    EXPECT_FALSE(frontend_.Calls("busy:1").isEmpty());
-    EXPECT_EQ(frontend_.log.filter("busy:").last(), "busy:0");
+    EXPECT_TRUE(busy_log_.contains("busy:1"));
+    EXPECT_EQ(busy_log_.last(), "busy:0");
 }
 
 TEST_F(CommandControlTest, PortThatCannotOpen) {
@@ -177,7 +180,7 @@ TEST_F(CommandControlTest, EndlessReplyIsBoundedAndTimesOut) {
 // On a precise 1 ms poll, 50 idle polls are not a time-out: idle polls count per 15.625 ms.
 TEST_F(CommandControlTest, TimeOutIsCountedInElapsedTimeNotInPolls) {
     ManualClock fine_clock(0, 2);
-    CommandControl engine(port_, fine_clock, frontend_, [&](std::int32_t ms) {
+    CommandControl engine(port_, fine_clock, [&](std::int32_t ms) {
         fine_clock.AdvanceTick(static_cast<std::uint32_t>(ms));
         QCoreApplication::processEvents();
     });

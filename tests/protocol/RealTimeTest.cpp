@@ -1,7 +1,7 @@
 // Real-time measurement: the first sample opens the window's data set, later ones are appended;
 // a reply without a reading is asked again and never handed over as a made-up sample.
 #include "ProtocolRig.h"
-#include "app/WindowLinks.h"
+#include "protocol/RealTimeWindow.h"
 #include "text/LangageSet.h"
 
 namespace {

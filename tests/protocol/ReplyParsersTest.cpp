@@ -2,6 +2,7 @@
 // display texts.
 #include "ProtocolRig.h"
 #include "convert/Sensirion.h"
+#include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(ReplyParsersTest, InfoTexts) {
     r[F::ReservedStart] = FieldValue::DateTime(DayNumberFromParts(2000, 1, 31, 10, 30, 0));
     r[F::ReservedIntervalValue] = FieldValue::Integer(5);
     r[F::ReservedIntervalUnit] = FieldValue::Integer(1);
-    auto t = CommandZRK02001::InfoTexts(r, 0);
+    auto t = InfoTexts(r, 0);
     auto U = [](const char* s) { return QString::fromUtf8(s); };
     EXPECT_EQ(t[0], "0012");
     EXPECT_EQ(t[1], "2019/01/11 09:05:07");
@@ -165,10 +166,10 @@ TEST_F(ReplyParsersTest, InfoTexts) {
     EXPECT_EQ(t[16], U("2回"));
     EXPECT_EQ(t[17], U("31日 10時30分"));
     EXPECT_EQ(t[18], U("5分"));
-    EXPECT_EQ(CommandZRK02001::InfoTexts(r, 1)[14], U("95.0°Ｆ"));
+    EXPECT_EQ(InfoTexts(r, 1)[14], U("95.0°Ｆ"));
     r[F::ReservationState] = FieldValue::Integer(7);
-    EXPECT_EQ(CommandZRK02001::InfoTexts(r, 0)[7], U("記録中"));
-    EXPECT_EQ(CommandZRK02001::InfoTexts(HardStatus{}, 0)[17], U("登録無し"));
+    EXPECT_EQ(InfoTexts(r, 0)[7], U("記録中"));
+    EXPECT_EQ(InfoTexts(HardStatus{}, 0)[17], U("登録無し"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The display texts of a logger information record, as the panel, the data windows, the data
 // file and the printout show them.
+#include "text/InfoTexts.h"
+
 #include "common/Format.h"
-#include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -28,7 +29,7 @@ QString AlarmText(const FieldValue& sw, const FieldValue& celsius, const FieldVa
 
 }  // namespace
 
-std::array<QString, 22> CommandZRK02001::InfoTexts(const HardStatus& r, std::uint8_t temp_mode) {
+std::array<QString, 22> InfoTexts(const HardStatus& r, std::uint8_t temp_mode) {
     using F = HardStatusField;
     std::array<QString, 22> t;
     t[0] = r[F::RecognitionName].ToText();
