@@ -48,5 +48,5 @@ std::int64_t CountOf(const FieldValue& value) {
 }
 
 bool Holds(const FieldValue& value, StatusCode code) {
-    return value.IsNumber() && value.ToReal() == code;
+    return value.IsNumber() && value.ToReal() == static_cast<int>(code);
 }

@@ -77,10 +77,10 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
         }
     }
     switch (CheckEchoes(replies)) {
-        case 2:
+        case EchoCheck::RunAgain:
             host_.RequestOperation(current_operation_);
             return;
-        case 3:
+        case EchoCheck::GiveUp:
             ShowMessage(MessageId::CommunicationError);
             RecoverFromError();
             return;
@@ -98,7 +98,7 @@ bool CommandZRK02001::EchoFailed() {
     return true;
 }
 
-int CommandZRK02001::CheckEchoes(const ReplyList& replies) {
+CommandZRK02001::EchoCheck CommandZRK02001::CheckEchoes(const ReplyList& replies) {
     for (qsizetype i = 0; i < command_codes_.size(); ++i) {
         const QString& code = command_codes_[i];
         if (code == u"1D") {
@@ -108,16 +108,18 @@ int CommandZRK02001::CheckEchoes(const ReplyList& replies) {
                                   ? replies[static_cast<std::size_t>(i)]
                                   : QString();
         bool passed = reply.contains(code + u' ') || reply.contains(code + u'\r');
-        // A measurement without a number is no measurement: it fails like a missing echo.
+        // A measurement without a usable number (none, or more than the sensor's 16 bits) is no
+        // measurement: it fails like a missing echo, so it is asked again.
         if (passed && (code == u"31" || code == u"32")) {
-            passed = MeasurementReading(reply).has_value();
+            const auto reading = MeasurementReading(reply);
+            passed = reading.has_value() && *reading <= 0xFFFF;
         }
         if (!passed) {
-            return EchoFailed() ? 3 : 2;
+            return EchoFailed() ? EchoCheck::GiveUp : EchoCheck::RunAgain;
         }
     }
     echo_failure_count_ = 0;
-    return 0;
+    return EchoCheck::Passed;
 }
 
 void CommandZRK02001::RecoverFromError() {

@@ -55,8 +55,9 @@ class CommandZRK02001 final : public LoggerProtocol {
     void AddFrame(const QString& code, const QString& frame);
     void AddCommand(const QString& code);
     void ApplyPortSettings();
-    // 0 passed, 2 run the operation again, 3 give up.
-    int CheckEchoes(const ReplyList& replies);
+    // What the echo check of a reply list decided.
+    enum class EchoCheck { Passed = 0, RunAgain = 2, GiveUp = 3 };
+    EchoCheck CheckEchoes(const ReplyList& replies);
     static bool IsTransportFailure(const QString& reply);
     void RecoverFromError();
 
@@ -90,6 +91,11 @@ class CommandZRK02001 final : public LoggerProtocol {
     int EchoFailureCount() const { return echo_failure_count_; }
 
   private:
+    // The frames of an operation that writes the recording settings (true), or of any other
+    // operation (true); false when the number is no such operation.
+    bool BuildRecordingOperation(std::uint16_t op, const HardStatus& settings);
+    bool BuildOtherOperation(std::uint16_t op);
+
     // Frame builders.
     void AddReadList();
     void AddNameFrame(const HardStatus& settings);

@@ -6,27 +6,25 @@
 
 void CommandZRK02001::RunOperation(std::uint16_t op) {
     ResetCommandList(op);
-    CommandControl& engine = host_.Engine();
     if (op == kRealTimeFirst || op == kRealTimeNext) {
         // The port stays open, with the settings applied last, from one measurement to the next.
         AddMeasureFrames();
-        engine.ComStart(output_comm_);
+        host_.Engine().ComStart(output_comm_);
         return;
     }
     if (op == kConnect) {
         Connect();
         return;
     }
-    engine.Port_Close();
-    const HardStatus settings = host_.GetRecordSettings();
+    host_.Engine().Port_Close();
+    if (!BuildRecordingOperation(op, host_.GetRecordSettings()) && !BuildOtherOperation(op)) {
+        // No such operation: nothing is sent, so nothing would enable the panel again.
+        host_.EnablePanel(true);
+    }
+}
+
+bool CommandZRK02001::BuildRecordingOperation(std::uint16_t op, const HardStatus& settings) {
     switch (op) {
-        case kIdentify:
-            AddCommand(QStringLiteral("00"));
-            SendList();
-            break;
-        case kReadInformation:
-            AddReadList();
-            break;
         case kStartRecording:
             AddNameFrame(settings);
             AddModeFrame(settings);
@@ -39,17 +37,7 @@ void CommandZRK02001::RunOperation(std::uint16_t op) {
                 AddCommand(QStringLiteral("1D"));
             }
             SendList();
-            break;
-        case kStopAndDownload:
-        case kStopRecording:
-            AddCommand(QStringLiteral("17"));
-            AddReadList();
-            break;
-        case kDownload:
-            AddBlockRequests();
-            SendList();
-            host_.StartProgress(0);
-            break;
+            return true;
         case kReserveRecording:
             AddNameFrame(settings);
             AddModeFrame(settings);
@@ -57,31 +45,53 @@ void CommandZRK02001::RunOperation(std::uint16_t op) {
             AddAlarmFrames(settings);
             AddReservationFrames(settings);
             AddReadList();
-            break;
+            return true;
         case kSetClock:
             AddClockFrame();
             AddReadList();
-            break;
+            return true;
         case kSetRecognitionName:
             AddNameFrame(settings);
             AddReadList();
-            break;
+            return true;
         case kSetRecordMode:
             AddModeFrame(settings);
             AddReadList();
-            break;
+            return true;
         case kSetIntervalOnly:
             AddActiveIntervalFrame(settings);
             AddReadList();
-            break;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CommandZRK02001::BuildOtherOperation(std::uint16_t op) {
+    switch (op) {
+        case kIdentify:
+            AddCommand(QStringLiteral("00"));
+            SendList();
+            return true;
+        case kReadInformation:
+            AddReadList();
+            return true;
+        case kStopAndDownload:
+        case kStopRecording:
+            AddCommand(QStringLiteral("17"));
+            AddReadList();
+            return true;
+        case kDownload:
+            AddBlockRequests();
+            SendList();
+            host_.StartProgress(0);
+            return true;
         case kMarkDownloaded:
             AddFrame(QStringLiteral("48"), BuildFrame(QStringLiteral("48"), QStringLiteral("01")));
             SendList();
-            break;
+            return true;
         default:
-            // No such operation: nothing is sent, so nothing would enable the panel again.
-            host_.EnablePanel(true);
-            break;
+            return false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <utility>
 
 #include "app/ApplicationStatus.h"
 #include "common/DayNumber.h"
@@ -10,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 #include "text/LangageSet.h"
@@ -78,16 +80,33 @@ TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDatesInOrder) {
 }
 
 // Regression: the pacing timer fired during the limit's message and sample 500,001 was written.
+// Regression: the pacing timer fired while the limit's message box was up, and a sample that
+// arrived then was written past the end of the arrays.
 TEST_F(RealTimeRecorderTest, StopsAtHalfAMillionSamples) {
     RealTimeRecorder recorder(app_);
     int ended = 0;
     recorder.on_ended = [&] { ++ended; };
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     recorder.AllDataSet(First(start_));
+    qsizetype requests_while_shown = -1;
+    bool shown = false;
+    frontend_.while_message_shown = [&](const QString&) {
+        if (std::exchange(shown, true)) {
+            return;
+        }
+        // The box stays up long past the next due time, serving events; a late reply comes in.
+        const qsizetype before = frontend_.Calls("panel:0").size();
+        clock_.SetNow(start_ + 1);
+        ServeEvents(300);
+        recorder.OneDataSet(Sample(20), start_ + 1);
+        requests_while_shown = frontend_.Calls("panel:0").size() - before;
+    };
     for (std::size_t i = 1; i < RealTimeRecorder::kMaxSamples; ++i) {
         recorder.OneDataSet(Sample(20), start_ + static_cast<double>(i) * 2 / 86400);
     }
     EXPECT_EQ(recorder.Data().SampleCount(), RealTimeRecorder::kMaxSamples);
+    EXPECT_EQ(recorder.Data().channels[0].values.size(), RealTimeRecorder::kMaxSamples);
+    EXPECT_EQ(requests_while_shown, 0);
     EXPECT_EQ(frontend_.messages, QStringList{MessageText(124)});
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(recorder.IsRunning());

@@ -216,4 +216,25 @@ TEST_F(DownloadTest, NoStartTimeFailsTheDownload) {
     EXPECT_FALSE(firmware_.Downloaded());
 }
 
+// Regression: without an interval every sample was dated at the start time, and the logger was
+// marked downloaded.
+TEST_F(DownloadTest, NoIntervalFailsTheDownload) {
+    Preload(3, 0, {false, 10}, start_);
+    before_reply_ = [](const QByteArray& frame) {
+        if (frame.startsWith("12") || frame.startsWith("1D")) {
+            return frame.left(2) + QByteArray(" ZZZZ\r");
+        }
+        return QByteArray();
+    };
+    ConnectLogger();
+    ASSERT_TRUE(Published()[F::ActiveIntervalValue].IsEmpty());
+    const std::size_t mark = port_.frames.size();
+    Request(kStopAndDownload);
+    EXPECT_EQ(frontend_.messages, QStringList{MessageText(45)});
+    EXPECT_TRUE(BlockFrames().isEmpty());
+    EXPECT_FALSE(FramesSince(mark).contains("48 01\r"));
+    EXPECT_FALSE(firmware_.Downloaded());
+    EXPECT_TRUE(frontend_.opened_windows.empty());
+}
+
 }  // namespace

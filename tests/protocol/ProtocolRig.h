@@ -59,16 +59,16 @@ class ProtocolRig : public testing::Test {
         RunUntilIdle();
     }
 
-    // Serves events until no run is in flight and none starts for a while; fails the test
-    // instead of hanging when that never happens.
+    // Serves events until the chain in flight has ended, as the core announces it (at least
+    // once, so a request that started nothing is served too); fails the test instead of hanging
+    // when that never happens.
     void RunUntilIdle() {
         QElapsedTimer guard;
         guard.start();
-        int quiet = 0;
-        while (quiet < 20 && guard.elapsed() < 60000) {
+        do {
             ServeEvents(2);
-            quiet = status_.Engine().IsRunning() ? 0 : quiet + 1;
-        }
+        } while ((status_.ChainRunning() || status_.Engine().IsRunning()) &&
+                 guard.elapsed() < 60000);
         ASSERT_LT(guard.elapsed(), 60000) << "the command runs never came to an end";
     }
 

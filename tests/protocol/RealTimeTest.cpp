@@ -73,19 +73,27 @@ TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
 }
 
 // Regression: a reading that is not a number was handed over as a −40.58 °C sample.
-TEST_F(RealTimeTest, ReplyWithoutAReadingIsAskedAgainThenGivesUp) {
-    ConnectLogger();
-    status_.SetRealDataForm(&window_);
-    before_reply_ = [](const QByteArray& frame) {
-        return frame.startsWith("31") ? QByteArray("31 ZZ\r") : QByteArray();
-    };
-    const std::size_t mark = port_.frames.size();
-    Request(kRealTimeFirst);
-    EXPECT_TRUE(window_.first.empty());
-    EXPECT_EQ(FramesSince(mark).count("31 \r"), 3);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(123)});
-    EXPECT_EQ(window_.ends, 1);
-    EXPECT_EQ(status_.Protocol().EchoFailureCount(), 0);
+// Regression: a reading above 0xFFFF passed the echo check but gave no sample, so the run
+// stalled without a message or a new request.
+TEST_F(RealTimeTest, ReplyWithoutAUsableReadingIsAskedAgainThenGivesUp) {
+    for (const QByteArray& reply : {QByteArray("31 ZZ\r"), QByteArray("31 10000\r")}) {
+        SCOPED_TRACE(reply.toStdString());
+        frontend_.messages.clear();
+        window_.ends = 0;
+        before_reply_ = nullptr;
+        ConnectLogger();
+        status_.SetRealDataForm(&window_);
+        before_reply_ = [reply](const QByteArray& frame) {
+            return frame.startsWith("31") ? reply : QByteArray();
+        };
+        const std::size_t mark = port_.frames.size();
+        Request(kRealTimeFirst);
+        EXPECT_TRUE(window_.first.empty());
+        EXPECT_EQ(FramesSince(mark).count("31 \r"), 3);
+        EXPECT_EQ(frontend_.messages, QStringList{MessageText(123)});
+        EXPECT_EQ(window_.ends, 1);
+        EXPECT_EQ(status_.Protocol().EchoFailureCount(), 0);
+    }
 }
 
 // Ending the run while a measurement is under way: its failed replies are dropped silently.

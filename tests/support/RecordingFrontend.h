@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "app/Frontend.h"
 #include "common/DataSet.h"
@@ -17,6 +18,10 @@ class RecordingFrontend final : public Frontend {
     void ShowMessage(const QString& text) override {
         messages << text;
         Log(QStringLiteral("message:") + text);
+        // A message box is modal but serves events while it is up: a test may do the same.
+        if (while_message_shown) {
+            while_message_shown(text);
+        }
     }
     bool AskYesNo(const QString& text) override {
         questions << text;
@@ -57,6 +62,7 @@ class RecordingFrontend final : public Frontend {
     QStringList messages;
     QStringList questions;
     std::deque<bool> answers;
+    std::function<void(const QString&)> while_message_shown;
     std::vector<DataSet> opened_windows;
     bool progress_shown = false;
     double last_progress_rate = -1;
