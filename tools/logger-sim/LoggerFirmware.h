@@ -113,7 +113,13 @@ class LoggerFirmware {
     QString Describe() const;
 
   private:
+    // The command table and its handlers, in FirmwareCommands.cpp.
+    struct Commands;
+
+    // The reply's data field (empty when the reply carries none), or nothing to reject the frame.
     std::optional<QByteArray> Dispatch(QByteArrayView code, QByteArrayView parameter);
+    // The clock in whole seconds, as the logger shows and stamps it.
+    std::int64_t ClockWholeSeconds() const;
 
     void StartRecording(std::int64_t start_seconds, LoggerInterval interval);
     void BeginRecording(std::int64_t start_seconds, LoggerInterval interval, bool loop);
