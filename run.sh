@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts Varnel Controller with a simulated logger attached
-# (varnel-logger-sim on a simulated bus, with a recording of 500 samples in its memory).
+# (varnel-logger-sim on a simulated bus, recording every 10 seconds, with 3,000 samples already
+# in its memory and never downloaded), so the operation panel has a full logger to show.
 # Pass --real to watch the real USB bus instead.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,8 +17,8 @@ if [ "${1:-}" = "--real" ]; then
   shift
 else
   bus=$(mktemp -d /tmp/varnel-bus.XXXXXX)
-  "$build_dir/tools/logger-sim/varnel-logger-sim" --bus "$bus" --preload 500 \
-    --preload-interval 10s > "$bus/simulator.log" 2>&1 &
+  "$build_dir/tools/logger-sim/varnel-logger-sim" --bus "$bus" --preload 3000 \
+    --preload-interval 10s --preload-running > "$bus/simulator.log" 2>&1 &
   sim=$!
   trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$bus"' EXIT
   echo "Simulated logger on the bus $bus (try: $build_dir/src/cli/varnel-cli --sim-bus $bus info)" >&2

@@ -1,43 +1,66 @@
 // Desktop front end of the core.
 #include "app/GuiFrontend.h"
-#include "text/InfoTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
 
 #include "app/ApplicationStatus.h"
-#include "app/MainForm.h"
+#include "app/MessageForm.h"
 #include "common/DataSet.h"
-#include "common/Format.h"
 #include "common/Identity.h"
-#include "protocol/CommandZRK02001.h"
+#include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
+GuiFrontend::GuiFrontend(MainForm* main_form) : main_form_(main_form) {}
+
+GuiFrontend::~GuiFrontend() = default;
+
+void GuiFrontend::SetPanel(std::function<void(bool)> enable, std::function<void()> update) {
+    enable_panel_ = std::move(enable);
+    update_panel_ = std::move(update);
+}
+
+void GuiFrontend::EnablePanel(bool enabled) {
+    if (enable_panel_) {
+        enable_panel_(enabled);
+    }
+}
+
 void GuiFrontend::UpdatePindleInfomation() {
-    if (app_ == nullptr) {
+    if (update_panel_) {
+        update_panel_();
+    } else {
+        ShowStateInStatusBar();
+    }
+}
+
+void GuiFrontend::ShowStateInStatusBar() {
+    if (app_ == nullptr || main_form_.isNull()) {
         return;
     }
     if (app_->GetConnectionState() == 0) {
-        main_form_.statusBar()->showMessage(MessageText(116));
+        main_form_->statusBar()->showMessage(MessageText(116));
         return;
     }
     const auto texts = InfoTexts(app_->GetHardStatus(), app_->GetTempMode());
-    main_form_.statusBar()->showMessage(texts[5] + u' ' + texts[6] + QStringLiteral("  ") +
-                                        texts[7] + QStringLiteral("  ") + InfoFieldLabel(0) + u' ' +
-                                        texts[0]);
+    main_form_->statusBar()->showMessage(texts[5] + u' ' + texts[6] + QStringLiteral("  ") +
+                                         texts[7] + QStringLiteral("  ") + InfoFieldLabel(0) +
+                                         u' ' + texts[0]);
 }
 
 void GuiFrontend::EnableMainWindow(bool enabled) {
-    main_form_.setEnabled(enabled);
+    if (!main_form_.isNull()) {
+        main_form_->setEnabled(enabled);
+    }
 }
 
 void GuiFrontend::ShowMessage(const QString& text) {
-    QMessageBox::information(&main_form_, AppTitle(), text);
+    QMessageBox::information(main_form_, AppTitle(), text);
 }
 
 bool GuiFrontend::AskYesNo(const QString& text) {
-    return QMessageBox::question(&main_form_, AppTitle(), text,
+    return QMessageBox::question(main_form_, AppTitle(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -53,21 +76,37 @@ void GuiFrontend::SetBusyPointer(bool busy) {
     }
 }
 
-void GuiFrontend::ShowProgress(double rate, const QString& message, const QString&) {
-    main_form_.statusBar()->showMessage(
-        QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) + u' ' +
-        FormatNumber(rate, u"0") + u'%');
+void GuiFrontend::ShowProgress(double rate, const QString& message, const QString& title) {
+    if (!message_form_) {
+        message_form_ = std::make_unique<MessageForm>(main_form_);
+    }
+    message_form_->Disp_ProgressRatio(rate, message, title);
 }
 
 void GuiFrontend::CloseProgress() {
-    UpdatePindleInfomation();
+    if (message_form_) {
+        message_form_->CloseByProgram();
+        message_form_.reset();
+    }
+}
+
+void GuiFrontend::LowerMainWindow() {
+    // The progress window is put above the main window rather than the main window sent behind
+    // every other program's windows.
+    if (message_form_ && message_form_->isVisible()) {
+        message_form_->raise();
+    }
 }
 
 void GuiFrontend::RaiseMainWindow() {
-    main_form_.raise();
+    if (!main_form_.isNull()) {
+        main_form_->raise();
+        main_form_->activateWindow();
+    }
 }
 
 void GuiFrontend::OpenDataWindow(const DataSet& data) {
-    main_form_.statusBar()->showMessage(DataKindName(data.data_form_type) + u' ' +
-                                        QString::number(data.SampleCount()) + StatusWord(17));
+    if (!main_form_.isNull()) {
+        main_form_->OpenDataWindow(data);
+    }
 }

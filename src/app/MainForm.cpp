@@ -1,12 +1,242 @@
-// Main window: caption and the MDI client area.
+// Main window: loading (caption, placement, menus), the child windows it opens, the dialogs of
+// its menus, dropped files, and closing.
 #include "app/MainForm.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
 
-#include "common/Identity.h"
+#include "app/AppSettingForm.h"
+#include "app/ApplicationStatus.h"
+#include "app/Artwork.h"
+#include "app/Frontend.h"
+#include "app/MainPlacement.h"
+#include "app/PlainDataWindows.h"
+#include "app/ShellTexts.h"
+#include "app/Twips.h"
+#include "app/VersionForm.h"
+#include "text/LangageSet.h"
 
-MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_area_(new QMdiArea(this)) {
-    setWindowTitle(AppTitle() + u' ' + VersionText());
+namespace {
+
+double PixelsToTwips(int pixels) {
+    return pixels * 1440.0 / Twips::LogicalDpi();
+}
+
+QAction* AddItem(QMenu* menu, const QString& caption) {
+    return menu->addAction(caption);
+}
+
+}  // namespace
+
+MainForm::MainForm(SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), mdi_area_(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(MainCaption());
+    setWindowIcon(AppIcon());
     setCentralWidget(mdi_area_);
-    resize(1024, 720);
+    setAcceptDrops(true);
+    LoadPlacement();
+    BuildMenus();
+    connect(&window_check_timer_, &QTimer::timeout, this, &MainForm::WindowCheck);
+    WindowCheck();
+}
+
+MainForm::~MainForm() {
+    if (panel_ != nullptr) {
+        panel_->removeEventFilter(this);
+    }
+}
+
+void MainForm::LoadPlacement() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
+    const MainPlacement p =
+        LoadMainPlacement(settings_, PixelsToTwips(size.width()), PixelsToTwips(size.height()));
+    resize(Twips::ToPixels(p.width, p.height));
+    move(Twips::PointToPixels(p.left, p.top));
+}
+
+void MainForm::SavePlacement() {
+    // Minimised or maximised, the last normal placement stays stored.
+    if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        return;
+    }
+    MainPlacement p;
+    p.width = PixelsToTwips(width());
+    p.height = PixelsToTwips(height());
+    p.top = PixelsToTwips(pos().y());
+    p.left = PixelsToTwips(pos().x());
+    SaveMainPlacement(settings_, p);
+}
+
+void MainForm::BuildMenus() {
+    // Menu captions are MessageText keys: "ﾌｧｲﾙ(&F)", "ﾂｰﾙ(&T)", "ｳｨﾝﾄﾞｳ(&W)", "ﾊﾞｰｼﾞｮﾝ(&V)".
+    static constexpr std::array kMenuKeys = {54, 47, 36, 53};
+    for (std::size_t i = 0; i < menu_main_.size(); ++i) {
+        menu_main_[i] = menuBar()->addMenu(MessageText(kMenuKeys[i]));
+        menu_main_[i]->setObjectName(QStringLiteral("MenuMain%1").arg(i));
+    }
+    // File: open a data file, a separator, exit.
+    menu_sub_[0] << AddItem(menu_main_[0], MessageText(48)) << menu_main_[0]->addSeparator()
+                 << AddItem(menu_main_[0], MessageText(94));
+    connect(menu_sub_[0][0], &QAction::triggered, this, &MainForm::OpenDataFile);
+    connect(menu_sub_[0][2], &QAction::triggered, this, &QWidget::close);
+    menu_sub_[0][0]->setEnabled(false);
+    // Tool: the temperature-unit setting.
+    menu_sub_[1] << AddItem(menu_main_[1], MessageText(100));
+    connect(menu_sub_[1][0], &QAction::triggered, this, &MainForm::OpenAppSettingForm);
+    // Window: tile, cascade, a separator, ten window entries, the selection dialog.
+    menu_sub_[2] << AddItem(menu_main_[2], MessageText(97))
+                 << AddItem(menu_main_[2], MessageText(95)) << menu_main_[2]->addSeparator();
+    for (int item = kFirstWindowItem; item < kSelectItem; ++item) {
+        QAction* action = AddItem(menu_main_[2], QString());
+        action->setCheckable(true);
+        menu_sub_[2] << action;
+    }
+    menu_sub_[2] << AddItem(menu_main_[2], MessageText(37));
+    for (int item = 0; item < menu_sub_[2].size(); ++item) {
+        connect(menu_sub_[2][item], &QAction::triggered, this,
+                [this, item] { WindowMenuClicked(item); });
+        menu_sub_[2][item]->setVisible(item < kSeparatorItem);
+    }
+    // Version: the version window.
+    menu_sub_[3] << AddItem(menu_main_[3], MessageText(33));
+    connect(menu_sub_[3][0], &QAction::triggered, this, &MainForm::OpenVersionForm);
+    // Last on the menu bar, a menu without items: showing the operation panel.
+    mune_pindle_control_ = menuBar()->addAction(MessageText(21));
+    mune_pindle_control_->setObjectName(QStringLiteral("MunePindleControl"));
+    connect(mune_pindle_control_, &QAction::triggered, this, &MainForm::ShowPanel);
+}
+
+void MainForm::SetOpenDataFileFlow(std::function<bool()> flow) {
+    open_data_file_flow_ = std::move(flow);
+    menu_sub_[0][0]->setEnabled(static_cast<bool>(open_data_file_flow_));
+}
+
+void MainForm::SetPanelWindow(QWidget* panel) {
+    if (panel == nullptr || panel_ != nullptr) {
+        return;
+    }
+    panel_ = panel;
+    panel_sub_ =
+        mdi_area_->addSubWindow(panel, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The panel lives as long as the main window: its close box only hides it.
+    panel_sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel_->installEventFilter(this);
+    ShowPanel();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The panel hides itself when its close box is clicked; its frame goes with it.
+    if (watched == panel_ && event->type() == QEvent::Hide && panel_->isHidden() &&
+        panel_sub_ != nullptr) {
+        panel_sub_->hide();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainForm::PanelVisible() const {
+    return panel_sub_ != nullptr && !panel_sub_->isHidden() && !panel_->isHidden();
+}
+
+void MainForm::ShowPanel() {
+    if (panel_sub_ == nullptr) {
+        return;
+    }
+    panel_->show();
+    panel_sub_->show();
+    mdi_area_->setActiveSubWindow(panel_sub_);
+    panel_sub_->raise();
+}
+
+QMdiSubWindow* MainForm::AddChildWindow(QWidget* window) {
+    QMdiSubWindow* sub = mdi_area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    return sub;
+}
+
+QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
+    return AddChildWindow(new PlainDataWindow(data_set));
+}
+
+PlainRealTimeWindow* MainForm::OpenRealTimeWindow(const QString& interval_text) {
+    if (app_ == nullptr || app_->RealDataForm() != nullptr) {
+        return nullptr;
+    }
+    auto* window = new PlainRealTimeWindow(*app_);
+    AddChildWindow(window);
+    window->Start(interval_text);
+    return window;
+}
+
+void MainForm::OpenAppSettingForm() {
+    // The unit is not changed while a real-time run formats its samples.
+    if (app_ == nullptr || app_->RealDataForm() != nullptr) {
+        return;
+    }
+    AppSettingForm form(*app_, this);
+    form.exec();
+}
+
+void MainForm::OpenVersionForm() {
+    VersionForm form(this);
+    form.exec();
+}
+
+void MainForm::OpenDataFile() {
+    if (app_ == nullptr || !open_data_file_flow_) {
+        return;
+    }
+    app_->StartProgress(1);
+    if (!open_data_file_flow_()) {
+        app_->GetFrontend().ShowMessage(MessageText(57));
+    }
+    app_->EndProgress();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    // Every data window is asked first (the panel closes without asking); one that stays open
+    // keeps the program running.
+    const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sub : windows) {
+        if (sub == panel_sub_ || sub->isHidden()) {
+            continue;
+        }
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    SavePlacement();
+    event->accept();
+    Q_EMIT Closed();
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainForm::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            files << url.toLocalFile();
+        }
+    }
+    event->acceptProposedAction();
+    if (file_drop_handler_ && !files.isEmpty()) {
+        file_drop_handler_(files);
+    }
 }

@@ -1,18 +1,121 @@
-// MainForm: the multiple-document main window that hosts the data windows.
+// MainForm: the multiple-document main window. Its children are the operation panel and the
+// data windows; it carries the menus, keeps the Window menu in step with the open windows (the
+// 100 ms window check), remembers its size and position, takes dropped files, and asks every
+// data window before the program ends.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <vector>
 
+#include "common/DataSet.h"
+
+class ApplicationStatus;
+class PlainRealTimeWindow;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class SettingsStore;
 
-class MainForm : public QMainWindow {
+class MainForm final : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit MainForm(QWidget* parent = nullptr);
+    // Window menu items: the fixed two, the separator, ten window entries, the selection entry.
+    static constexpr int kTileItem = 0;
+    static constexpr int kCascadeItem = 1;
+    static constexpr int kSeparatorItem = 2;
+    static constexpr int kFirstWindowItem = 3;
+    static constexpr int kSelectItem = 13;
+
+    // Loads the caption, the stored placement and the menus, and runs the first window check.
+    explicit MainForm(SettingsStore& settings, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The application state: the real-time run that disables "設定", the unit setting, the
+    // progress of a file opening, and the host of a real-time window.
+    void SetApplicationStatus(ApplicationStatus* app) { app_ = app; }
+    // The operation panel, added as a child window and shown. Its close box hides it (the panel
+    // handles that); the "操作ﾊﾟﾈﾙ表示" menu shows it again.
+    void SetPanelWindow(QWidget* panel);
+    QWidget* PanelWindow() const { return panel_; }
+    // Files dropped on the window go here (nothing happens with them while it is unset).
+    void SetFileDropHandler(std::function<void(const QStringList&)> handler) {
+        file_drop_handler_ = std::move(handler);
+    }
+    // The file module's open flow (it asks for the file); true when a file was opened. The menu
+    // item stays disabled until it is set.
+    void SetOpenDataFileFlow(std::function<bool()> flow);
+
+    // One window check: "設定" enabled only while no real-time run; the Window menu rebuilt when
+    // the number of windows, the active one or a caption changed.
+    void WindowCheck();
+    // The window list as last built: the panel (when visible) and the data windows, the active
+    // window first.
+    const std::vector<QPointer<QMdiSubWindow>>& WindowList() const { return window_list_; }
+
+    // A data window for a data set; a real-time window running a measurement at the interval
+    // (none while a run is already active).
+    QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
+    PlainRealTimeWindow* OpenRealTimeWindow(const QString& interval_text);
+    // Any widget as a child window (closed and destroyed with its window).
+    QMdiSubWindow* AddChildWindow(QWidget* window);
+
+    // The menu actions.
+    void ShowPanel();
+    void OpenAppSettingForm();
+    void OpenVersionForm();
+    void OpenDataFile();
+    void TileChildWindows();
+    void WindowMenuClicked(int item);
 
     QMdiArea* MdiArea() const { return mdi_area_; }
+    QMenu* MenuMain(int i) const { return menu_main_[static_cast<std::size_t>(i)]; }
+    QAction* MenuSub(int menu, int item) const {
+        return menu_sub_[static_cast<std::size_t>(menu)][item];
+    }
+    QAction* MunePindleControl() const { return mune_pindle_control_; }
+
+  Q_SIGNALS:
+    // The main window accepted its close: the program ends.
+    void Closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void LoadPlacement();
+    void SavePlacement();
+    void BuildMenus();
+    void BuildWindowList();
+    void RebuildWindowMenu();
+    QStringList WindowCaptions() const;
+    bool PanelVisible() const;
+
+    SettingsStore& settings_;
+    ApplicationStatus* app_ = nullptr;
     QMdiArea* mdi_area_;
+    std::array<QMenu*, 4> menu_main_{};
+    std::array<QList<QAction*>, 4> menu_sub_;
+    QAction* mune_pindle_control_ = nullptr;
+    QTimer window_check_timer_;
+
+    QPointer<QWidget> panel_;
+    QMdiSubWindow* panel_sub_ = nullptr;
+    std::vector<QPointer<QMdiSubWindow>> window_list_;
+    // What the Window menu was last built from.
+    int menu_window_count_ = -1;
+    QPointer<QMdiSubWindow> menu_active_window_;
+    QStringList menu_captions_;
+
+    std::function<void(const QStringList&)> file_drop_handler_;
+    std::function<bool()> open_data_file_flow_;
 };

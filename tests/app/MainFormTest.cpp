@@ -1,16 +1,404 @@
-// The main window: caption and a picture of it.
+// The main window: caption and menus, placement, the Window menu kept in step with the child
+// windows, "設定" during a real-time run, the panel's menu, dropped files, closing, and a
+// picture of it.
 #include <gtest/gtest.h>
 
-#include "app/MainForm.h"
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/PlainDataWindows.h"
+#include "app/ShellFixture.h"
+#include "app/WindowSelectForm.h"
+#include "dataview/DataSetInfo.h"
 #include "support/Screenshot.h"
 
 namespace {
 
-TEST(MainForm, CaptionIsTitleAndVersion) {
-    MainForm form;
-    form.show();
-    EXPECT_EQ(form.windowTitle(), "Varnel Controller v2.00");
-    EXPECT_TRUE(SaveScreenshot(form, "MainForm"));
+// A child window that may refuse to close, as a data window does when its data was not saved.
+class RefusingWindow final : public QWidget {
+  public:
+    explicit RefusingWindow(const QString& caption) { setWindowTitle(caption); }
+    bool refuse = true;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuse) {
+            event->ignore();
+        } else {
+            event->accept();
+        }
+    }
+};
+
+DataSet Samples(int data_form_type, int count, const QString& name) {
+    DataSet data;
+    data.data_form_type = data_form_type;
+    data.channels = {{kKindTemperatureC, {}}, {kKindHumidity, {}}};
+    for (int i = 0; i < count; ++i) {
+        data.dates.push_back(43476.0 + i / 8640.0);
+        data.channels[0].values.push_back(21.5);
+        data.channels[1].values.push_back(55.0);
+    }
+    data.hard_stat[HardStatusField::RecognitionName] = FieldValue::Text(name);
+    data.hard_stat[HardStatusField::DataFileName] = FieldValue::Text(name + ".csv");
+    return data;
+}
+
+class MainFormTest : public ShellTest {
+  protected:
+    QMdiSubWindow* AddWindow(const QString& caption) {
+        auto* w = new QWidget;
+        w->setWindowTitle(caption);
+        return main_form_->AddChildWindow(w);
+    }
+    // The Window menu's visible items below the fixed two: "-" for the separator, a check mark
+    // after the checked entry.
+    QStringList WindowItems() const {
+        QStringList items;
+        for (int i = MainForm::kSeparatorItem; i <= MainForm::kSelectItem; ++i) {
+            const QAction* a = main_form_->MenuSub(2, i);
+            if (a->isVisible()) {
+                items << (a->isSeparator() ? QStringLiteral("-")
+                                           : a->text() + (a->isChecked() ? " ✓" : ""));
+            }
+        }
+        return items;
+    }
+    QSize ScreenSize() const { return QGuiApplication::primaryScreen()->geometry().size(); }
+};
+
+TEST_F(MainFormTest, CaptionAndMenusFromTheCatalogue) {
+    EXPECT_EQ(main_form_->windowTitle(), "Varnel Controller v2.00");
+    const QString menus[] = {"ﾌｧｲﾙ(&F)", "ﾂｰﾙ(&T)", "ｳｨﾝﾄﾞｳ(&W)", "ﾊﾞｰｼﾞｮﾝ(&V)"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(main_form_->MenuMain(i)->title(), menus[i]);
+    }
+    struct Item {
+        int menu;
+        int item;
+        const char* caption;
+    };
+    const Item items[] = {
+        {0, 0, "ﾃﾞｰﾀﾌｧｲﾙを開く(&O)"},
+        {0, 2, "終了(&X)"},
+        {1, 0, "設定(&S)"},
+        {2, 0, "整列(&T)"},
+        {2, 1, "重ねて表示(&D)"},
+        {2, 13, "ｳｨﾝﾄﾞｳの選択(&M)"},
+        {3, 0, "ｱﾌﾟﾘｹｰｼｮﾝ ﾊﾞｰｼﾞｮﾝ(&V)"},
+    };
+    for (const Item& i : items) {
+        EXPECT_EQ(main_form_->MenuSub(i.menu, i.item)->text(), i.caption);
+    }
+    EXPECT_TRUE(main_form_->MenuSub(0, 1)->isSeparator());
+    EXPECT_EQ(main_form_->MunePindleControl()->text(), "Varnel操作ﾊﾟﾈﾙ表示(&L)");
+    // Last on the menu bar, after the four menus.
+    EXPECT_EQ(main_form_->menuBar()->actions().last(), main_form_->MunePindleControl());
+    // Until the file module's open flow is there, opening a data file is not offered.
+    EXPECT_FALSE(main_form_->MenuSub(0, 0)->isEnabled());
+}
+
+TEST_F(MainFormTest, FirstStartCoversNinetyPercentOfTheScreenCentred) {
+    const QSize screen = ScreenSize();
+    const QRect g(main_form_->pos(), main_form_->size());
+    EXPECT_NEAR(g.width(), 0.9 * screen.width(), 1);
+    EXPECT_NEAR(g.height(), 0.9 * screen.height(), 1);
+    EXPECT_NEAR(g.left(), 0.05 * screen.width(), 1);
+    EXPECT_NEAR(g.top(), 0.05 * screen.height(), 1);
+    // Nothing is stored until the window closes.
+    EXPECT_TRUE(StoredMain("SizeW").isNull());
+}
+
+TEST_F(MainFormTest, NormalCloseStoresPlacementForTheNextStart) {
+    main_form_->show();
+    main_form_->resize(500, 300);
+    main_form_->move(40, 30);
+    ASSERT_TRUE(main_form_->close());
+    // 500 pixels at 96 dpi is 7500 in 1/1440 inch.
+    const double twips_per_pixel = 1440.0 / main_form_->logicalDpiX();
+    EXPECT_NEAR(StoredMain("SizeW").toDouble(), 500 * twips_per_pixel, 0.01);
+    EXPECT_NEAR(StoredMain("SizeH").toDouble(), 300 * twips_per_pixel, 0.01);
+    EXPECT_NEAR(StoredMain("PosiT").toDouble(), 30 * twips_per_pixel, 0.01);
+    EXPECT_NEAR(StoredMain("PosiL").toDouble(), 40 * twips_per_pixel, 0.01);
+
+    MakeMainForm();
+    EXPECT_EQ(main_form_->size(), QSize(500, 300));
+    EXPECT_EQ(main_form_->pos(), QPoint(40, 30));
+}
+
+TEST_F(MainFormTest, MaximisedCloseKeepsTheLastNormalPlacement) {
+    for (const char* key : {"SizeW", "SizeH", "PosiT", "PosiL"}) {
+        ASSERT_TRUE(settings_.Write("Varnel Controller", "MainForm", key, "1500"));
+    }
+    MakeMainForm();
+    main_form_->showMaximized();
+    ASSERT_TRUE(main_form_->close());
+    for (const char* key : {"SizeW", "SizeH", "PosiT", "PosiL"}) {
+        EXPECT_EQ(StoredMain(key), "1500") << key;
+    }
+}
+
+TEST_F(MainFormTest, WindowMenuListsPanelAndDataWindowsActiveFirst) {
+    main_form_->show();
+    main_form_->WindowCheck();
+    // No visible panel and no data windows: only "整列" and "重ねて表示".
+    EXPECT_TRUE(WindowItems().isEmpty());
+    EXPECT_TRUE(main_form_->MenuSub(2, 0)->isVisible());
+    EXPECT_TRUE(main_form_->MenuSub(2, 1)->isVisible());
+
+    main_form_->SetPanelWindow(new HidingPanel);
+    QMdiSubWindow* first = AddWindow("W1");
+    QMdiSubWindow* second = AddWindow("W2");
+    main_form_->MdiArea()->setActiveSubWindow(second);
+    main_form_->WindowCheck();
+    EXPECT_EQ(WindowItems(), (QStringList{"-", "1 W2 ✓", "2 Varnel操作ﾊﾟﾈﾙ", "3 W1"}));
+
+    // Another window made active is the new first entry; the others keep their order.
+    main_form_->MdiArea()->setActiveSubWindow(first);
+    main_form_->WindowCheck();
+    EXPECT_EQ(WindowItems(), (QStringList{"-", "1 W1 ✓", "2 Varnel操作ﾊﾟﾈﾙ", "3 W2"}));
+
+    // A window closed by anyone leaves the menu at the next check.
+    first->close();
+    main_form_->WindowCheck();
+    EXPECT_EQ(WindowItems().size(), 3);
+    EXPECT_FALSE(WindowItems().join(' ').contains("W1"));
+}
+
+TEST_F(MainFormTest, ElevenWindowsOfferTheSelectionDialogListingAll) {
+    main_form_->show();
+    std::vector<QMdiSubWindow*> windows;
+    for (int i = 1; i <= 11; ++i) {
+        windows.push_back(AddWindow(QStringLiteral("W%1").arg(i)));
+    }
+    main_form_->MdiArea()->setActiveSubWindow(windows.back());
+    main_form_->WindowCheck();
+    const QStringList items = WindowItems();
+    ASSERT_EQ(items.size(), 12);
+    EXPECT_EQ(items[1], "1 W11 ✓");
+    EXPECT_EQ(items[10], "10 W9");
+    EXPECT_EQ(items[11], "ｳｨﾝﾄﾞｳの選択(&M)");
+
+    // The dialog lists all eleven, the active window first; OK on the last line brings W10
+    // (not in the menu) forward.
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<WindowSelectForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "ｳｨﾝﾄﾞｳ");
+        EXPECT_EQ(dialog->WindowList()->currentRow(), 0);
+        for (int i = 0; i < dialog->WindowList()->count(); ++i) {
+            listed << dialog->WindowList()->item(i)->text();
+        }
+        dialog->WindowList()->setCurrentRow(10);
+        dialog->OKCommand()->click();
+    });
+    main_form_->MenuSub(2, MainForm::kSelectItem)->trigger();
+    EXPECT_EQ(listed.size(), 11);
+    EXPECT_EQ(listed.first(), "W11");
+    EXPECT_EQ(listed.last(), "W10");
+    EXPECT_EQ(main_form_->MdiArea()->currentSubWindow(), windows[9]);
+}
+
+TEST_F(MainFormTest, WindowEntryRestoresAMinimisedWindowOrBringsOneForward) {
+    main_form_->show();
+    QMdiSubWindow* first = AddWindow("W1");
+    QMdiSubWindow* second = AddWindow("W2");
+    main_form_->MdiArea()->setActiveSubWindow(second);
+    main_form_->WindowCheck();
+    // Entry 2 is W1: brought forward and made the active window.
+    main_form_->MenuSub(2, MainForm::kFirstWindowItem + 1)->trigger();
+    EXPECT_EQ(main_form_->MdiArea()->currentSubWindow(), first);
+
+    second->showMinimized();
+    main_form_->WindowCheck();
+    const auto& list = main_form_->WindowList();
+    const auto at = std::find(list.begin(), list.end(), second) - list.begin();
+    main_form_->MenuSub(2, MainForm::kFirstWindowItem + static_cast<int>(at))->trigger();
+    EXPECT_FALSE(second->isMinimized());
+}
+
+TEST_F(MainFormTest, PanelCloseBoxHidesItAndThePanelMenuShowsIt) {
+    main_form_->show();
+    auto* panel = new HidingPanel;
+    main_form_->SetPanelWindow(panel);
+    QMdiSubWindow* frame = main_form_->MdiArea()->subWindowList().first();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    main_form_->WindowCheck();
+    EXPECT_TRUE(main_form_->WindowList().empty());
+
+    main_form_->MunePindleControl()->trigger();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(main_form_->MdiArea()->currentSubWindow(), frame);
+    main_form_->WindowCheck();
+    ASSERT_EQ(main_form_->WindowList().size(), 1u);
+    EXPECT_EQ(main_form_->WindowList().front(), frame);
+}
+
+TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
+    main_form_->show();
+    main_form_->WindowCheck();
+    EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
+
+    PlainRealTimeWindow* window = main_form_->OpenRealTimeWindow("10秒");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(status_.RealDataForm(), &window->Recorder());
+    main_form_->WindowCheck();
+    EXPECT_FALSE(main_form_->MenuSub(1, 0)->isEnabled());
+    // Nor does a direct call open the unit dialog, and a second run is not started.
+    bool dialog_opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialog_opened = true;
+            modal->close();
+        }
+    });
+    main_form_->OpenAppSettingForm();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog_opened);
+    EXPECT_EQ(main_form_->OpenRealTimeWindow("10秒"), nullptr);
+
+    // Closing the window ends the run; the next check enables "設定" again.
+    window->parentWidget()->close();
+    EXPECT_EQ(status_.RealDataForm(), nullptr);
+    main_form_->WindowCheck();
+    EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
+}
+
+TEST_F(MainFormTest, RealTimeWindowCountsSamplesAndTakesItsCaptionFromTheFirst) {
+    main_form_->show();
+    PlainRealTimeWindow* window = main_form_->OpenRealTimeWindow("2秒");
+    ASSERT_NE(window, nullptr);
+    main_form_->WindowCheck();
+    EXPECT_EQ(WindowItems(), (QStringList{"-", "1 リアルタイムデータ ✓"}));
+    EXPECT_EQ(window->CountLabel()->text(), "0点");
+
+    DataSet first = Samples(kRealTimeData, 1, "0012");
+    window->Recorder().AllDataSet(first);
+    window->Recorder().OneDataSet({{kKindTemperatureC, {22.0}}, {kKindHumidity, {50.0}}}, 43476.5);
+    EXPECT_EQ(window->CountLabel()->text(), "2点");
+    const QString caption = DataCaption(kRealTimeData, window->Recorder().Data().hard_stat);
+    EXPECT_EQ(window->windowTitle(), caption);
+    // The Window menu follows the new caption without waiting for another window.
+    main_form_->WindowCheck();
+    EXPECT_EQ(WindowItems(), (QStringList{"-", "1 " + caption + " ✓"}));
+}
+
+TEST_F(MainFormTest, DataWindowShowsCaptionAndSampleCount) {
+    main_form_->show();
+    frontend_.OpenDataWindow(Samples(kDownloadedData, 3, "0012"));
+    const QList<QMdiSubWindow*> windows = main_form_->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* window = qobject_cast<PlainDataWindow*>(windows.first()->widget());
+    ASSERT_NE(window, nullptr);
+    const QString caption = DataCaption(kDownloadedData, window->Data().hard_stat);
+    EXPECT_TRUE(caption.startsWith("ダウンロードデータ - 識別番号:0012 先頭記録日時:"));
+    EXPECT_EQ(windows.first()->windowTitle(), caption);
+    EXPECT_EQ(window->findChild<QLabel*>("CaptionLabel")->text(), caption);
+    EXPECT_EQ(window->findChild<QLabel*>("CountLabel")->text(), "3点");
+}
+
+TEST_F(MainFormTest, ClosingAsksEveryDataWindowAndStaysOpenWhenOneRefuses) {
+    main_form_->show();
+    main_form_->SetPanelWindow(new HidingPanel);
+    QMdiSubWindow* plain = main_form_->OpenDataWindow(Samples(kFileData, 2, "run"));
+    auto* refusing = new RefusingWindow("R");
+    main_form_->AddChildWindow(refusing);
+    QSignalSpy closed(main_form_.get(), &MainForm::Closed);
+
+    EXPECT_FALSE(main_form_->close());
+    EXPECT_TRUE(main_form_->isVisible());
+    EXPECT_TRUE(refusing->isVisible());
+    EXPECT_TRUE(plain->isHidden());  // asked before the one that refused, and closed
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(StoredMain("SizeW").isNull());  // the program did not end: nothing stored
+    EXPECT_TRUE(main_form_->PanelWindow()->isVisible());
+
+    refusing->refuse = false;
+    EXPECT_TRUE(main_form_->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(StoredMain("SizeW").isNull());
+}
+
+TEST_F(MainFormTest, FailedFileOpeningSaysSoOverADisabledMainWindow) {
+    main_form_->show();
+    bool disabled_during_flow = false;
+    main_form_->SetOpenDataFileFlow([&] {
+        disabled_during_flow = !main_form_->isEnabled();
+        return false;  // the dialog was cancelled
+    });
+    ASSERT_TRUE(main_form_->MenuSub(0, 0)->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle() + "|" + box->text();
+            box->accept();
+        }
+    });
+    main_form_->MenuSub(0, 0)->trigger();
+    EXPECT_TRUE(disabled_during_flow);
+    EXPECT_EQ(shown, "Varnel Controller|ファイル開けませんでした");
+    EXPECT_TRUE(main_form_->isEnabled());
+}
+
+TEST_F(MainFormTest, FrontendReachesThePanelThroughItsCallbacks) {
+    main_form_->show();
+    // Without a panel the logger's state shows in the status bar.
+    frontend_.UpdatePindleInfomation();
+    EXPECT_EQ(main_form_->statusBar()->currentMessage(), "未接続");
+
+    std::vector<bool> enabled;
+    int updates = 0;
+    frontend_.SetPanel([&](bool on) { enabled.push_back(on); }, [&] { ++updates; });
+    status_.SetHardStatus(HardStatus());
+    EXPECT_EQ(updates, 1);
+    status_.RequestOperation(0);  // no logger: the request only disables the panel
+    EXPECT_EQ(enabled, std::vector<bool>{false});
+}
+
+TEST_F(MainFormTest, DroppedFilesGoToTheHandler) {
+    QStringList dropped;
+    main_form_->SetFileDropHandler([&](const QStringList& files) { dropped = files; });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.csv"), QUrl::fromLocalFile("/tmp/b b.csv")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main_form_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main_form_.get(), &drop);
+    EXPECT_EQ(dropped, (QStringList{"/tmp/a.csv", "/tmp/b b.csv"}));
+}
+
+TEST_F(MainFormTest, Screenshot) {
+    main_form_->show();
+    // A panel stand-in of the panel's size (7095 x 5310 in 1/1440 inch).
+    auto* panel = new HidingPanel;
+    auto* word = new QLabel("未接続", panel);
+    panel->setFixedSize(473, 354);
+    word->setGeometry(panel->rect());
+    word->setAlignment(Qt::AlignCenter);
+    main_form_->SetPanelWindow(panel);
+    frontend_.OpenDataWindow(Samples(kDownloadedData, 1500, "0012"));
+    frontend_.OpenDataWindow(Samples(kFileData, 42, "実験室A"));
+    main_form_->WindowMenuClicked(MainForm::kCascadeItem);
+    main_form_->WindowCheck();
+    EXPECT_TRUE(SaveScreenshot(*main_form_, "MainForm"));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// Main window: the window check, the window list, the Window menu built from it, and the menu's
+// actions (tile, cascade, bring a window forward, the selection dialog).
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "app/ApplicationStatus.h"
+#include "app/MainForm.h"
+#include "app/WindowArrangement.h"
+#include "app/WindowSelectForm.h"
+
+void MainForm::WindowCheck() {
+    menu_sub_[1][0]->setEnabled(app_ == nullptr || app_->RealDataForm() == nullptr);
+    window_check_timer_.start(100);
+    BuildWindowList();
+    const int count = static_cast<int>(window_list_.size());
+    QMdiSubWindow* active = mdi_area_->currentSubWindow();
+    // A caption that changed (a real-time window names itself at its first sample) also
+    // rebuilds the menu, so it never lists an old caption.
+    if (count == menu_window_count_ && active == menu_active_window_ &&
+        WindowCaptions() == menu_captions_) {
+        return;
+    }
+    window_check_timer_.stop();
+    RebuildWindowMenu();
+    menu_window_count_ = count;
+    menu_active_window_ = active;
+    menu_captions_ = WindowCaptions();
+    window_check_timer_.start(100);
+}
+
+void MainForm::BuildWindowList() {
+    window_list_.clear();
+    if (PanelVisible()) {
+        window_list_.emplace_back(panel_sub_);
+    }
+    for (QMdiSubWindow* sub : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+        // A closed window may wait a moment for its deletion, hidden.
+        if (sub != panel_sub_ && !sub->isHidden()) {
+            window_list_.emplace_back(sub);
+        }
+    }
+    PutActiveFirst(window_list_, QPointer<QMdiSubWindow>(mdi_area_->currentSubWindow()));
+}
+
+QStringList MainForm::WindowCaptions() const {
+    QStringList captions;
+    for (const QPointer<QMdiSubWindow>& w : window_list_) {
+        captions << (w.isNull() ? QString() : w->windowTitle());
+    }
+    return captions;
+}
+
+void MainForm::RebuildWindowMenu() {
+    const QList<QAction*>& items = menu_sub_[2];
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->setVisible(i < kSeparatorItem);
+    }
+    BuildWindowList();
+    int active_index = -1;
+    for (std::size_t i = 0; i < window_list_.size(); ++i) {
+        if (window_list_[i] == mdi_area_->currentSubWindow()) {
+            active_index = static_cast<int>(i);
+        }
+    }
+    const WindowMenuItems menu = WindowMenuFor(WindowCaptions(), active_index);
+    items[kSeparatorItem]->setVisible(menu.separator);
+    for (int i = 0; i < menu.entries.size(); ++i) {
+        QAction* entry = items[kFirstWindowItem + i];
+        entry->setText(menu.entries[i]);
+        entry->setChecked(i == menu.checked);
+        entry->setVisible(true);
+    }
+    items[kSelectItem]->setVisible(menu.select_entry);
+}
+
+void MainForm::WindowMenuClicked(int item) {
+    if (item == kTileItem) {
+        TileChildWindows();
+    } else if (item == kCascadeItem) {
+        mdi_area_->cascadeSubWindows();
+    } else if (item == kSelectItem) {
+        QList<QMdiSubWindow*> windows;
+        for (const QPointer<QMdiSubWindow>& w : window_list_) {
+            if (!w.isNull()) {
+                windows << w.data();
+            }
+        }
+        WindowSelectForm form(this);
+        form.WindowListUpdate(windows);
+    } else if (item >= kFirstWindowItem && item < kSelectItem) {
+        const auto position = static_cast<std::size_t>(item - kFirstWindowItem);
+        if (position >= window_list_.size() || window_list_[position].isNull()) {
+            return;
+        }
+        QMdiSubWindow* window = window_list_[position];
+        if (window->isMinimized()) {
+            window->showNormal();
+        } else {
+            mdi_area_->setActiveSubWindow(window);
+            window->raise();
+        }
+    }
+}
+
+void MainForm::TileChildWindows() {
+    // Side by side, the front window leftmost; minimised windows keep their place.
+    QList<QMdiSubWindow*> windows;
+    const QList<QMdiSubWindow*> stacking = mdi_area_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        if (!(*it)->isHidden() && !(*it)->isMinimized()) {
+            windows << *it;
+        }
+    }
+    const std::vector<QRect> rects =
+        TileSideBySide(mdi_area_->viewport()->size(), static_cast<int>(windows.size()));
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized()) {
+            windows[i]->showNormal();
+        }
+        windows[i]->setGeometry(rects[static_cast<std::size_t>(i)]);
+    }
+}
