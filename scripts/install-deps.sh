@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Japanese text everywhere, CI included; a display for the demo and screenshots
   fonts-noto-cjk xvfb xauth
+  # the toolkit's own texts (Yes/No buttons, file dialogs) in Japanese
+  qt6-translations-l10n
   # formatting
   clang-format
 )

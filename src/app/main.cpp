@@ -3,7 +3,10 @@
 // the cleared logger state shown on the panel; then the 100 ms device watch.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <memory>
 
 #include "app/ApplicationStatus.h"
@@ -11,6 +14,7 @@
 #include "app/MainForm.h"
 #include "common/Identity.h"
 #include "panel/PanelWorkflow.h"
+#include "panel/PindleBaseForm.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xx.h"
 #include "platform/QtSerialPortAdapter.h"
@@ -20,15 +24,18 @@
 
 namespace {
 
-// ---- The operation panel is made here. ----
-// Returns the panel window, or none while the program has no panel; it becomes a child window
-// of the main window. The panel is reached by the front end through two callbacks
-// (frontend.SetPanel: enable, refresh), and its real-time start opens the measuring window
-// through main_form.OpenRealTimeWindow(interval_text).
-QWidget* CreatePanel([[maybe_unused]] ApplicationStatus& status,
-                     [[maybe_unused]] PanelWorkflow& workflow, [[maybe_unused]] MainForm& main_form,
-                     [[maybe_unused]] GuiFrontend& frontend) {
-    return nullptr;
+// The operation panel, a child window of the main window. The front end reaches it through two
+// callbacks (enable, refresh); its real-time start opens the measuring window of the main window.
+PindleBaseForm* CreatePanel(ApplicationStatus& status, PanelWorkflow& workflow, MainForm& main_form,
+                            GuiFrontend& frontend) {
+    auto* panel = new PindleBaseForm(status, workflow);
+    panel->open_real_time_window = [&main_form](const QString& interval_text) {
+        main_form.OpenRealTimeWindow(interval_text);
+    };
+    frontend.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
+                      [panel] { panel->UpdatePindleInfomation(); });
+    QObject::connect(&main_form, &MainForm::Closed, panel, [panel] { panel->SetClosingForGood(); });
+    return panel;
 }
 
 }  // namespace
@@ -36,6 +43,13 @@ QWidget* CreatePanel([[maybe_unused]] ApplicationStatus& status,
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    // The toolkit's own texts (Yes and No buttons, file dialogs) in the program's language.
+    QTranslator toolkit_texts;
+    if (toolkit_texts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                           QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkit_texts);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(AppTitle());
     parser.addHelpOption();

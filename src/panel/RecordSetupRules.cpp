@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/TempMode.h"
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
@@ -102,7 +103,7 @@ void RecomputeOtherUnit(HardStatus& r, bool fahrenheit) {
 // Puts `value` into a limit with the bounds of its unit, pushes the other limit away when the two
 // come closer than the minimum width, then brings the other unit and the rounding along.
 void PlaceLimit(HardStatus& r, bool upper, double value, std::uint8_t temp_mode) {
-    const bool fahrenheit = temp_mode == 1;
+    const bool fahrenheit = temp_mode == kFahrenheit;
     const double width = fahrenheit ? kFahrenheitMinimumWidth : kCelsiusMinimumWidth;
     const double highest = fahrenheit ? kHighestF : kHighestC;
     const double lowest = fahrenheit ? kLowestF : kLowestC;
@@ -226,7 +227,7 @@ void RoundAlarmFields(HardStatus& record) {
 }
 
 void StepAlarm(HardStatus& record, bool upper, int direction, std::uint8_t temp_mode) {
-    const FieldValue& limit = record[AlarmFields(upper, temp_mode == 1).own];
+    const FieldValue& limit = record[AlarmFields(upper, temp_mode == kFahrenheit).own];
     if (direction == 0 || !limit.IsNumber()) {
         return;
     }

@@ -1,0 +1,90 @@
+// The operation panel's status list and its centred words, painted at font size 10.
+#include "panel/PindleStatusPicture.h"
+
+#include <QPainter>
+
+#include "app/Twips.h"
+#include "panel/PanelWidgets.h"
+#include "panel/StatusListLayout.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+constexpr double kFontPoints = 10;
+
+double PixelsToTwips(double pixels) {
+    return pixels * 1440.0 / Twips::LogicalDpi();
+}
+
+}  // namespace
+
+PindleStatusPicture::PindleStatusPicture(QWidget* parent) : QWidget(parent) {
+    setFont(PanelFont(font(), kFontPoints));
+    setAccessibleName(MessageText(19));  // "Varnel 状態"
+}
+
+QColor PindleStatusPicture::ColourOf(StatusLine::Colour colour) {
+    switch (colour) {
+        case StatusLine::Colour::Red:
+            return QColor(255, 0, 0);
+        case StatusLine::Colour::Green:
+            return QColor(0, 255, 0);
+        case StatusLine::Colour::Black:
+            break;
+    }
+    return QColor(0, 0, 0);
+}
+
+void PindleStatusPicture::ShowLines(std::vector<StatusLine> lines) {
+    lines_ = std::move(lines);
+    word_.clear();
+    Describe();
+    update();
+}
+
+void PindleStatusPicture::ShowWord(const QString& word, const QColor& colour) {
+    lines_.clear();
+    word_ = word;
+    word_colour_ = colour;
+    Describe();
+    update();
+}
+
+void PindleStatusPicture::Describe() {
+    if (!word_.isEmpty()) {
+        setAccessibleDescription(word_);
+        return;
+    }
+    QStringList text;
+    for (const StatusLine& line : lines_) {
+        text << (line.label.isEmpty() ? line.value : line.label + u' ' + line.value);
+    }
+    setAccessibleDescription(text.join(u'\n'));
+}
+
+void PindleStatusPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    if (!word_.isEmpty()) {
+        painter.setPen(word_colour_);
+        painter.drawText(rect(), Qt::AlignCenter, word_);
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const std::vector<StatusLinePlacement> places =
+        PlaceStatusList(lines_, PixelsToTwips(width()), PixelsToTwips(metrics.height()));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const StatusLine& line = lines_[i];
+        const int top = Twips::ToPixels(places[i].top);
+        const int label_right = Twips::ToPixels(places[i].label_right);
+        const int value_left = Twips::ToPixels(places[i].value_left);
+        if (!line.label.isEmpty()) {
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(0, top, label_right, metrics.height()),
+                             Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, line.label);
+        }
+        painter.setPen(ColourOf(line.colour));
+        painter.drawText(QRect(value_left, top, width() - value_left, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.value);
+    }
+}

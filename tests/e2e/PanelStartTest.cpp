@@ -1,0 +1,142 @@
+// The operation panel end to end over the real serial stack to varnel-logger-sim: a recording
+// started from the setup dialog is read back with varnel-cli.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ApplicationStatus.h"
+#include "panel/PanelWorkflow.h"
+#include "panel/PindleBaseForm.h"
+#include "panel/RecStartForm.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
+#include "platform/QtSerialPortAdapter.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/PanelFrontend.h"
+#include "support/SimulatorProcess.h"
+
+namespace {
+
+class PanelStart : public testing::Test {
+  protected:
+    PanelStart() {
+        frontend_.update_panel = [this] { panel_.UpdatePindleInfomation(); };
+        frontend_.enable_panel = [this](bool enabled) { panel_.setEnabled(enabled); };
+    }
+    // The panel goes before the core: nothing may reach it on the way out.
+    ~PanelStart() override {
+        frontend_.update_panel = nullptr;
+        frontend_.enable_panel = nullptr;
+    }
+
+    // Serves events until the condition holds; fails the test after a bound instead of hanging.
+    template <typename Condition>
+    void ServeUntil(Condition done, int bound_ms = 30000) {
+        QElapsedTimer guard;
+        guard.start();
+        while (!done() && guard.elapsed() < bound_ms) {
+            ServeEvents(5);
+        }
+        ASSERT_TRUE(done()) << "not done within " << bound_ms << " ms";
+    }
+
+    template <typename T = QWidget>
+    T* Find(QWidget* parent, const char* name) {
+        T* child = parent->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    void Click(QWidget* parent, const char* name) {
+        auto* button = Find<QAbstractButton>(parent, name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void PressArrow(RecStartForm* form, const char* arrows, Qt::ArrowType direction) {
+        for (QToolButton* arrow : Find(form, arrows)->findChildren<QToolButton*>()) {
+            if (arrow->arrowType() == direction) {
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+        }
+    }
+
+    // varnel-cli info --json on the same bus, as an object.
+    QJsonObject CliInfo() {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        cli.setProcessEnvironment(env);
+        cli.start(VARNEL_CLI, {"--sim-bus", bus_, "info", "--json"});
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+            ADD_FAILURE() << "varnel-cli info failed: " << cli.readAllStandardError().toStdString();
+            return {};
+        }
+        return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    }
+
+    QTemporaryDir dir_;
+    QString bus_ = dir_.filePath("bus");
+    SettingsStore settings_{dir_.filePath("config")};
+    SystemClock clock_;
+    PanelFrontend frontend_;
+    QtSerialPortAdapter port_{PortPaths(bus_)};
+    Ftd2xxSimulated ftdi_{bus_};
+    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
+    PanelWorkflow workflow_{status_};
+    PindleBaseForm panel_{status_, workflow_};
+    SimulatorProcess sim_;
+};
+
+TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
+    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"}).isEmpty());
+    panel_.show();
+    ServeUntil([&] {
+        status_.CheckDevicePresence();
+        return status_.GetConnectionState() == 1 && !status_.ChainRunning();
+    });
+    ASSERT_TRUE(Find(&panel_, "LogCommand0")->isEnabled());
+
+    Click(&panel_, "LogCommand0");
+    RecStartForm* form = panel_.findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    auto* box = Find<QLineEdit>(form, "RecoNameText");
+    box->selectAll();
+    QTest::keyClicks(box, "0042");
+    Click(form, "RecModelLoopOption");
+    Click(form, "IntervalUnitMinOption");
+    auto* combo = Find<QComboBox>(form, "IntervalCombo");
+    combo->setCurrentIndex(combo->findText("5分"));
+    Click(form, "AlarmUpperOnOption");
+    PressArrow(form, "AlarmUpperVScroll", Qt::UpArrow);
+    Click(form, "AlarmLowerOnOption");
+    PressArrow(form, "AlarmLowerVScroll", Qt::DownArrow);
+    Click(form, "ActionCommand0");
+    ServeUntil([&] { return !status_.ChainRunning() && !status_.Engine().IsRunning(); });
+    ASSERT_TRUE(frontend_.recorder.messages.isEmpty())
+        << frontend_.recorder.messages.join(" / ").toStdString();
+
+    const QJsonObject info = CliInfo();
+    EXPECT_EQ(info["OperationState"].toInt(), 5);
+    EXPECT_EQ(info["RecognitionName"].toString(), "0042");
+    EXPECT_EQ(info["RecordingMode"].toInt(), 14);
+    EXPECT_EQ(info["IntervalValue"].toInt(), 5);
+    EXPECT_EQ(info["IntervalUnit"].toInt(), 1);
+    EXPECT_EQ(info["UpperAlarmSwitch"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(info["UpperAlarmC"].toDouble(), 35.1);
+    EXPECT_EQ(info["LowerAlarmSwitch"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(info["LowerAlarmC"].toDouble(), 14.9);
+}
+
+}  // namespace
