@@ -19,18 +19,8 @@
 #include "support/FakeSerialPort.h"
 
 // Shows nothing and answers No; the data set of the last data window is kept for the checks.
-class FuzzFrontend final : public Frontend {
+class FuzzFrontend final : public NullFrontend {
   public:
-    void EnablePanel(bool) override {}
-    void UpdatePindleInfomation() override {}
-    void EnableMainWindow(bool) override {}
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    void SetBusyPointer(bool) override {}
-    void ShowProgress(double, const QString&, const QString&) override {}
-    void CloseProgress() override {}
-    void LowerMainWindow() override {}
-    void RaiseMainWindow() override {}
     void OpenDataWindow(const DataSet& data) override { last_window = data; }
 
     std::optional<DataSet> last_window;

@@ -8,6 +8,7 @@
 
 #include "app/Frontend.h"
 #include "common/Identity.h"
+#include "common/TempMode.h"
 #include "common/LeadingNumber.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -56,7 +57,7 @@ std::uint8_t ApplicationStatus::GetTempMode() const {
     const QString stored =
         settings_.Read(AppTitle(), AppTitle(), kTempModeKey, QStringLiteral("0"));
     const double rounded = RoundHalfEven(LeadingNumber(stored));
-    return rounded == 1.0 ? 1 : 0;
+    return rounded == 1.0 ? kFahrenheit : kCelsius;
 }
 
 bool ApplicationStatus::SaveTempMode(std::uint8_t value) {

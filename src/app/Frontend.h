@@ -32,8 +32,9 @@ class Frontend {
     virtual void OpenDataWindow(const DataSet& data) = 0;
 };
 
-// A front end that shows nothing and answers No; for code that runs without one.
-class NullFrontend final : public Frontend {
+// A front end that shows nothing and answers No; for code that runs without one (a test double
+// may take it and override what it needs).
+class NullFrontend : public Frontend {
   public:
     void EnablePanel(bool) override {}
     void UpdatePindleInfomation() override {}

@@ -1,6 +1,7 @@
 // Download of recorded samples: time stamps from the read, block requests, checking and joining
 // the blocks, putting a wrapped memory back into time order, decoding, and the hand-over to a
 // new data window.
+#include "common/TempMode.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
 #include "protocol/CommandZRK02001.h"
@@ -185,7 +186,7 @@ void CommandZRK02001::DecodeDownload() {
 void CommandZRK02001::HandOverDownload() {
     DecodeDownload();
     DataSet data;
-    if (host_.GetTempMode() == 1) {
+    if (host_.GetTempMode() == kFahrenheit) {
         data.channels = {{kKindTemperatureF, std::move(download_.temperature_f)},
                          {kKindHumidity, std::move(download_.humidity)},
                          {kKindDewPointF, std::move(download_.dew_point_f)}};

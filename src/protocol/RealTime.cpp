@@ -1,5 +1,6 @@
 // Real-time measurement: one temperature and humidity reading per request, decoded, corrected
 // and handed to the measuring window.
+#include "common/TempMode.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
 #include "platform/Clock.h"
@@ -28,7 +29,7 @@ std::optional<std::vector<DataChannel>> CommandZRK02001::DecodeRealTime(
         SENSIRION::DecodeSample(static_cast<int>(*sot), static_cast<int>(*sorh));
     const double corrected = correction_.ApplyCorrection(s.temperature_c);
     const double humidity = RoundToHundredths(s.humidity);
-    if (host_.GetTempMode() == 1) {
+    if (host_.GetTempMode() == kFahrenheit) {
         return std::vector<DataChannel>{
             {kKindTemperatureF, {RoundToHundredths(CelsiusToFahrenheit(corrected))}},
             {kKindHumidity, {humidity}},

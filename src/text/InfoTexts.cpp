@@ -2,6 +2,7 @@
 // file and the printout show them.
 #include "text/InfoTexts.h"
 
+#include "common/TempMode.h"
 #include "common/Format.h"
 #include "text/LangageSet.h"
 
@@ -20,11 +21,11 @@ QString AlarmText(const FieldValue& sw, const FieldValue& celsius, const FieldVa
     if (Is(sw, 3)) {
         return StatusWord(3);
     }
-    const FieldValue& limit = temp_mode == 1 ? fahrenheit : celsius;
+    const FieldValue& limit = temp_mode == kFahrenheit ? fahrenheit : celsius;
     if (!limit.IsNumber()) {
         return QString();
     }
-    return FormatNumber(limit.ToReal(), MessageText(12)) + MessageText(temp_mode == 1 ? 10 : 15);
+    return FormatNumber(limit.ToReal(), MessageText(12)) + MessageText(temp_mode == kFahrenheit ? 10 : 15);
 }
 
 }  // namespace
