@@ -75,16 +75,17 @@ void PindleStatusPicture::paintEvent(QPaintEvent*) {
         PlaceStatusList(lines_, PixelsToTwips(width()), PixelsToTwips(metrics.height()));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const StatusLine& line = lines_[i];
-        const int top = Twips::ToPixels(places[i].top);
+        // Label and value share one baseline: the Japanese glyphs come from a fallback face
+        // whose line box differs from that of the digits, so aligning boxes would shift them.
+        const int baseline = Twips::ToPixels(places[i].top) + metrics.ascent();
         const int label_right = Twips::ToPixels(places[i].label_right);
         const int value_left = Twips::ToPixels(places[i].value_left);
         if (!line.label.isEmpty()) {
             painter.setPen(Qt::black);
-            painter.drawText(QRect(0, top, label_right, metrics.height()),
-                             Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, line.label);
+            painter.drawText(label_right - metrics.horizontalAdvance(line.label), baseline,
+                             line.label);
         }
         painter.setPen(ColourOf(line.colour));
-        painter.drawText(QRect(value_left, top, width() - value_left, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.value);
+        painter.drawText(value_left, baseline, line.value);
     }
 }
