@@ -41,20 +41,12 @@ class CoreOverPty : public testing::Test {
     // Serves events until the condition holds; fails the test after a bound instead of hanging.
     template <typename Condition>
     void ServeUntil(Condition done, int bound_ms = 30000) {
-        QElapsedTimer guard;
-        guard.start();
-        while (!done() && guard.elapsed() < bound_ms) {
-            ServeEvents(5);
-        }
-        ASSERT_TRUE(done()) << "not done within " << bound_ms << " ms";
+        ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
     }
 
+    // Until the chain in flight has ended, as the core announces it.
     void ServeUntilIdle() {
-        int quiet = 0;
-        ServeUntil([&] {
-            quiet = status_.Engine().IsRunning() ? 0 : quiet + 1;
-            return quiet > 50;
-        });
+        ServeUntil([&] { return !status_.ChainRunning() && !status_.Engine().IsRunning(); });
     }
 
     QTemporaryDir dir_;

@@ -42,12 +42,7 @@ class PanelStart : public testing::Test {
     // Serves events until the condition holds; fails the test after a bound instead of hanging.
     template <typename Condition>
     void ServeUntil(Condition done, int bound_ms = 30000) {
-        QElapsedTimer guard;
-        guard.start();
-        while (!done() && guard.elapsed() < bound_ms) {
-            ServeEvents(5);
-        }
-        ASSERT_TRUE(done()) << "not done within " << bound_ms << " ms";
+        ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
     }
 
     template <typename T = QWidget>
