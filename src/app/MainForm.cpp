@@ -22,6 +22,7 @@
 #include "app/ShellTexts.h"
 #include "app/Twips.h"
 #include "app/VersionForm.h"
+#include "dataview/DataForm.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -166,7 +167,21 @@ QMdiSubWindow* MainForm::AddChildWindow(QWidget* window) {
 }
 
 QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
-    return AddChildWindow(new PlainDataWindow(data_set));
+    if (app_ == nullptr || data_set.SampleCount() < 1) {
+        return nullptr;
+    }
+    // Pending events first (a progress window may still be drawing), then a window kept hidden
+    // until it is filled; the progress logic reads it meanwhile.
+    QCoreApplication::processEvents();
+    auto* form = new DataForm(*app_, settings_);
+    QMdiSubWindow* sub = mdi_area_->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    QPointer<QMdiSubWindow> guard(sub);
+    app_->SetFillingDataForm(form);
+    form->AllDataSet(data_set);
+    app_->SetFillingDataForm(nullptr);
+    return guard.data();
 }
 
 PlainRealTimeWindow* MainForm::OpenRealTimeWindow(const QString& interval_text) {

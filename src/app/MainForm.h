@@ -59,8 +59,9 @@ class MainForm final : public QMainWindow {
     // window first.
     const std::vector<QPointer<QMdiSubWindow>>& WindowList() const { return window_list_; }
 
-    // A data window for a data set; a real-time window running a measurement at the interval
-    // (none while a run is already active).
+    // A data window filled with the data set (none for an empty one, or when it was closed
+    // while filling); a real-time window running a measurement at the interval (none while a
+    // run is already active).
     QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
     PlainRealTimeWindow* OpenRealTimeWindow(const QString& interval_text);
     // Any widget as a child window (closed and destroyed with its window).

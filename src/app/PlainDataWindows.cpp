@@ -1,4 +1,4 @@
-// Plain data windows: caption and sample count.
+// Plain real-time window: caption and sample count.
 #include "app/PlainDataWindows.h"
 
 #include <QCloseEvent>
@@ -12,7 +12,7 @@
 
 namespace {
 
-// The size a plain data window opens with, in 1/1440 inch.
+// The size the plain real-time window opens with, in 1/1440 inch.
 constexpr double kWidth = 9000;
 constexpr double kHeight = 1800;
 
@@ -25,23 +25,6 @@ QLabel* AddLine(QWidget* window, QVBoxLayout* layout, const QString& name) {
 }
 
 }  // namespace
-
-PlainDataWindow::PlainDataWindow(const DataSet& data_set, QWidget* parent)
-    : QWidget(parent), data_(WindowDataSet(data_set)) {
-    // The main window lists its data windows by this name.
-    setObjectName(QStringLiteral("DataForm"));
-    auto* layout = new QVBoxLayout(this);
-    const QString caption = DataCaption(data_.data_form_type, data_.hard_stat);
-    setWindowTitle(caption);
-    AddLine(this, layout, QStringLiteral("CaptionLabel"))->setText(caption);
-    AddLine(this, layout, QStringLiteral("CountLabel"))
-        ->setText(SampleCountText(data_.SampleCount()));
-    layout->addStretch();
-}
-
-QSize PlainDataWindow::sizeHint() const {
-    return Twips::ToPixels(kWidth, kHeight);
-}
 
 PlainRealTimeWindow::PlainRealTimeWindow(MeasurementRequester& host, QWidget* parent)
     : QWidget(parent), recorder_(host) {

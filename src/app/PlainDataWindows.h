@@ -1,6 +1,5 @@
-// Plain data windows: a data set shown by its caption and sample count, and a real-time
-// measurement shown the same way while it runs. They stand in the main window until the data
-// window with its graphs and list takes their place.
+// Plain real-time window: a real-time measurement shown by its caption and sample count while it
+// runs. It stands in the main window until the real-time data window takes its place.
 #pragma once
 
 #include <QString>
@@ -10,20 +9,6 @@
 #include "dataview/RealTimeRecorder.h"
 
 class QLabel;
-
-class PlainDataWindow final : public QWidget {
-    Q_OBJECT
-
-  public:
-    // The data set as a data window keeps it (dates in their domain, information copy updated).
-    explicit PlainDataWindow(const DataSet& data_set, QWidget* parent = nullptr);
-
-    const DataSet& Data() const { return data_; }
-    QSize sizeHint() const override;
-
-  private:
-    DataSet data_;
-};
 
 class PlainRealTimeWindow final : public QWidget {
     Q_OBJECT

@@ -1,18 +1,22 @@
-// varnel-controller: the desktop program. Starts up in a fixed order: a second instance ends at
-// once; the application state with its command engine; the main window; the operation panel;
-// the cleared logger state shown on the panel; then the 100 ms device watch.
+// varnel-controller: the desktop program. Starts up in a fixed order: a second instance hands
+// the data files named on its command line to the first and ends; the application state with its
+// command engine; the main window; the operation panel; the cleared logger state shown on the
+// panel; the file opening (menu, drop, command line); then the 100 ms device watch.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <memory>
+#include <utility>
 
 #include "app/ApplicationStatus.h"
 #include "app/GuiFrontend.h"
 #include "app/MainForm.h"
 #include "common/Identity.h"
+#include "datafile/DataFileFlow.h"
 #include "panel/PanelWorkflow.h"
 #include "panel/PindleBaseForm.h"
 #include "platform/Clock.h"
@@ -38,6 +42,47 @@ PindleBaseForm* CreatePanel(ApplicationStatus& status, PanelWorkflow& workflow, 
     return panel;
 }
 
+// Paths as the user named them, made absolute against this process's folder (the instance
+// that opens them may run in another).
+QStringList AbsolutePaths(const QStringList& paths) {
+    QStringList absolute;
+    for (const QString& path : paths) {
+        absolute << QFileInfo(path).absoluteFilePath();
+    }
+    return absolute;
+}
+
+// Dropped files, files named on the command line and files handed over by a second instance
+// open in the busy state, one list at a time: a list that arrives while the progress display is
+// up (a download, or another list being opened) waits until it closes.
+class FileOpener {
+  public:
+    FileOpener(ApplicationStatus& status, GuiFrontend& frontend)
+        : status_(status), frontend_(frontend) {
+        QObject::connect(&status_, &ApplicationStatus::ProgressClosed, &status_, [this] {
+            if (!pending_.isEmpty()) {
+                QTimer::singleShot(0, &status_, [this] { Open(QStringList()); });
+            }
+        });
+    }
+
+    void Open(const QStringList& paths) {
+        pending_ << paths;
+        if (pending_.isEmpty() || status_.ProgressShown()) {
+            return;
+        }
+        const QStringList files = std::exchange(pending_, QStringList());
+        status_.StartProgress(1);
+        OpenDataFiles(files, [this](DataSet data) { frontend_.OpenDataWindow(data); });
+        status_.EndProgress();
+    }
+
+  private:
+    ApplicationStatus& status_;
+    GuiFrontend& frontend_;
+    QStringList pending_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,11 +103,20 @@ int main(int argc, char* argv[]) {
                                                     "the USB bus (see varnel-logger-sim)."),
                                      QStringLiteral("DIR"));
     parser.addOption(sim_bus);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Data files (.csv) to open, as if dropped on the "
+                                                "main window."),
+                                 QStringLiteral("[FILE.csv...]"));
     parser.process(app);
+    const QStringList named_files = AbsolutePaths(parser.positionalArguments());
 
-    // A second instance ends at once, silently; the first is not brought forward.
+    // A second instance hands its files to the first and ends, silently; the first is not
+    // brought forward.
     SingleInstance instance(QStringLiteral("varnel-controller"));
     if (!instance.TryAcquire()) {
+        if (!named_files.isEmpty()) {
+            instance.SendToRunning(named_files);
+        }
         return 0;
     }
     const QString bus = parser.value(sim_bus);
@@ -85,6 +139,21 @@ int main(int argc, char* argv[]) {
     main_form.show();
 
     main_form.SetPanelWindow(CreatePanel(status, workflow, main_form, frontend));
+
+    // The menu's open flow (MainForm wraps it in the busy state and its failure message), drops,
+    // the files of later instances and those named on this command line.
+    main_form.SetOpenDataFileFlow([&main_form, &settings, &frontend] {
+        return OpenDataFileFlow(&main_form, settings,
+                                [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
+    });
+    FileOpener file_opener(status, frontend);
+    const auto open_files = [&file_opener](const QStringList& paths) { file_opener.Open(paths); };
+    main_form.SetFileDropHandler(open_files);
+    instance.Listen(open_files);
+    if (!named_files.isEmpty()) {
+        QTimer::singleShot(0, &main_form,
+                           [&file_opener, named_files] { file_opener.Open(named_files); });
+    }
 
     status.ClearConnectedDevice();
     status.Protocol().ClearHardStatus();

@@ -22,6 +22,8 @@
 #include "app/PlainDataWindows.h"
 #include "app/ShellFixture.h"
 #include "app/WindowSelectForm.h"
+#include "dataview/DataForm.h"
+#include "dataview/DataListView.h"
 #include "dataview/DataSetInfo.h"
 #include "support/Screenshot.h"
 
@@ -300,18 +302,20 @@ TEST_F(MainFormTest, RealTimeWindowCountsSamplesAndTakesItsCaptionFromTheFirst) 
     EXPECT_EQ(WindowItems(), (QStringList{"-", "1 " + caption + " ✓"}));
 }
 
-TEST_F(MainFormTest, DataWindowShowsCaptionAndSampleCount) {
+TEST_F(MainFormTest, DataWindowShowsCaptionAndSamples) {
     main_form_->show();
     frontend_.OpenDataWindow(Samples(kDownloadedData, 3, "0012"));
     const QList<QMdiSubWindow*> windows = main_form_->MdiArea()->subWindowList();
     ASSERT_EQ(windows.size(), 1);
-    auto* window = qobject_cast<PlainDataWindow*>(windows.first()->widget());
+    auto* window = qobject_cast<DataForm*>(windows.first()->widget());
     ASSERT_NE(window, nullptr);
     const QString caption = DataCaption(kDownloadedData, window->Data().hard_stat);
     EXPECT_TRUE(caption.startsWith("ダウンロードデータ - 識別番号:0012 先頭記録日時:"));
     EXPECT_EQ(windows.first()->windowTitle(), caption);
-    EXPECT_EQ(window->findChild<QLabel*>("CaptionLabel")->text(), caption);
-    EXPECT_EQ(window->findChild<QLabel*>("CountLabel")->text(), "3点");
+    EXPECT_TRUE(windows.first()->isVisible());
+    EXPECT_EQ(window->ListView()->RowCount(), 3);
+    // Nothing is being filled any more.
+    EXPECT_EQ(status_.FillingDataForm(), nullptr);
 }
 
 TEST_F(MainFormTest, ClosingAsksEveryDataWindowAndStaysOpenWhenOneRefuses) {

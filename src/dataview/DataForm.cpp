@@ -1,0 +1,284 @@
+// The data window's life: filling, saving, the save question, closing, the stored size, and
+// the layout applied to its controls.
+#include "dataview/DataForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/ApplicationStatus.h"
+#include "app/Artwork.h"
+#include "app/Frontend.h"
+#include "app/Twips.h"
+#include "datafile/DataFileFlow.h"
+#include "dataview/DataListView.h"
+#include "text/InfoTexts.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+double ToTwips(int pixels) {
+    return pixels * 1440.0 / Twips::LogicalDpi();
+}
+
+// Edges rounded one by one, so that stacked controls meet without a gap.
+QRect ToPixels(const DataFormLayout::Rect& r) {
+    const QPoint top_left = Twips::PointToPixels(r.left, r.top);
+    const QPoint bottom_right = Twips::PointToPixels(r.Right(), r.Bottom());
+    return {top_left, QSize(bottom_right.x() - top_left.x(), bottom_right.y() - top_left.y())};
+}
+
+}  // namespace
+
+DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent)
+    : QWidget(parent), app_(app), settings_(settings), save_flow_(&SaveDataFileFlow) {
+    // The main window lists its data windows by this name.
+    setObjectName(QStringLiteral("DataForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildControls();
+}
+
+DataForm::~DataForm() {
+    // A window destroyed while it is being filled must not stay behind in the progress logic.
+    if (app_.FillingDataForm() == this) {
+        app_.SetFillingDataForm(nullptr);
+    }
+}
+
+void DataForm::AllDataSet(const DataSet& data_set) {
+    layout_ready_ = 0;
+    panel_collapsed_ = false;
+    top_panel_->show();
+
+    // The window's own copy: dates clamped and non-decreasing, information dates and count set,
+    // every column and the marks cut to the sample count.
+    data_ = WindowDataSet(data_set);
+    const std::size_t n = data_.SampleCount();
+    data_.marks.resize(n, 0);
+    for (DataChannel& channel : data_.channels) {
+        channel.values.resize(n, 0.0);
+    }
+    SetCaptions();
+    list_view_->SetDataSet(&data_);
+
+    if (n > 0) {
+        const auto dates =
+            DataFormLayout::FitDates(data_.dates.front(), data_.dates.back(), kDateDomainEnd);
+        shown_start_ = dates.low;
+        shown_end_ = dates.high;
+    }
+    channels_.clear();
+    for (const DataChannel& channel : data_.channels) {
+        ChannelRecord record;
+        record.kind = channel.kind;
+        if (n > 0) {
+            record.extremes = FindExtremes(channel.values, 0, n - 1);
+            const auto values = DataFormLayout::FitValues(channel.values[record.extremes.smallest],
+                                                          channel.values[record.extremes.largest]);
+            record.shown_bottom = values.low;
+            record.shown_top = values.high;
+        }
+        channels_.push_back(record);
+    }
+    caption_ = DataCaption(data_.data_form_type, data_.hard_stat);
+    setWindowTitle(caption_);
+    BuildChannelControls();
+
+    layout_ready_ = 2;
+    list_view_->Fill();
+    layout_ready_ = 1;
+
+    RestoreSize();
+    setWindowIcon(AppIcon());
+    default_file_name_ = ::DefaultFileName(data_.hard_stat);
+    saved_ = false;
+    switch (data_.data_form_type) {
+        case kRealTimeData:
+            // The measurement drives a real-time window; its controls come with it.
+            real_frame_->show();
+            navigation_enabled_ = false;
+            break;
+        case kFileData:
+            real_frame_->hide();
+            file_save_command_->setEnabled(false);
+            saved_ = true;
+            navigation_enabled_ = true;
+            break;
+        default:
+            real_frame_->hide();
+            navigation_enabled_ = true;
+            break;
+    }
+
+    show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr) {
+        sub->show();
+        sub->raise();
+        if (sub->mdiArea() != nullptr) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+    }
+    LayOut();
+}
+
+double DataForm::DataSettingProgressRatio() const {
+    return std::clamp(list_view_->FillRatio(), 0.0, 100.0);
+}
+
+QString DataForm::PanelTitle() const {
+    return data_.data_form_type == kFileData ? caption_ : DataKindName(data_.data_form_type);
+}
+
+QString DataForm::InfoText(int row) const {
+    return InfoTexts(data_.hard_stat, app_.GetTempMode())[static_cast<std::size_t>(row)];
+}
+
+bool DataForm::FileSave() {
+    QString path;
+    if (!save_flow_ || !save_flow_(this, settings_, data_, &path)) {
+        // The flow has said why when a write failed; a cancelled dialog says nothing.
+        return false;
+    }
+    saved_ = true;
+    return true;
+}
+
+bool DataForm::FileSaveCheck() {
+    if (data_.SampleCount() < 1 || saved_) {
+        return true;
+    }
+    const QString question =
+        QStringLiteral(" '") + caption_ + QStringLiteral("' ") + MessageText(51);
+    if (!app_.GetFrontend().AskYesNo(question)) {
+        return true;
+    }
+    // Yes without a save on disk (dialog cancelled, write failed) keeps the data and the window.
+    return FileSave();
+}
+
+void DataForm::closeEvent(QCloseEvent* event) {
+    StoreSize();
+    if (FileSaveCheck()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void DataForm::RestoreSize() {
+    QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    QSize main_client(800, 600);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea()) {
+        main_client = sub->mdiArea()->viewport()->size();
+    }
+    const DataFormLayout::WindowSize size = DataFormLayout::LoadWindowSize(
+        settings_, ToTwips(main_client.width()), ToTwips(main_client.height()));
+    frame->resize(Twips::ToPixels(std::max(size.width, 1500.0), std::max(size.height, 1500.0)));
+}
+
+void DataForm::StoreSize() {
+    QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    // Minimised or maximised, the size from before stays stored.
+    if ((frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) {
+        return;
+    }
+    DataFormLayout::SaveWindowSize(settings_, {ToTwips(frame->width()), ToTwips(frame->height())});
+}
+
+void DataForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+double DataForm::TopPanelHeight() const {
+    return panel_collapsed_ ? 0.0 : remembered_panel_height_;
+}
+
+void DataForm::ToggleTopPanel() {
+    const double height =
+        DataFormLayout::ToggledPanelHeight(TopPanelHeight(), remembered_panel_height_);
+    panel_collapsed_ = height == 0.0;
+    top_panel_->setVisible(!panel_collapsed_);
+    toggle_->setText(MessageText(panel_collapsed_ ? 9 : 7));
+    LayOut();
+    tab_strip_->setFocus();
+}
+
+void DataForm::SelectTab(int index) {
+    if (tab_strip_->currentIndex() != index) {
+        tab_strip_->setCurrentIndex(index);  // comes back here through the tab signal
+        return;
+    }
+    graph_page_->setVisible(index == 0);
+    list_page_->setVisible(index == 1);
+}
+
+void DataForm::DataDispCheckValue(int c, bool ticked) {
+    if (c < 0 || c >= static_cast<int>(graph_controls_.size())) {
+        return;
+    }
+    graph_controls_[static_cast<std::size_t>(c)].check->setChecked(ticked);
+}
+
+bool DataForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (const GraphControls& g : graph_controls_) {
+            if (watched == g.label && g.check->isEnabled()) {
+                g.check->toggle();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DataForm::PlaceWindowScrollBar(QScrollBar* bar, const DataFormLayout::ScrollBar& place) {
+    const QSignalBlocker block(bar);
+    bar->setRange(0, place.maximum);
+    bar->setSingleStep(std::max(1, place.small_step));
+    bar->setPageStep(std::max(1, place.large_step));
+    bar->setValue(place.value);
+    bar->setGeometry(ToPixels(place.rect));
+    bar->setVisible(place.shown);
+}
+
+void DataForm::LayOut() {
+    const QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    if (layout_ready_ == 0 || frame->isMinimized()) {
+        return;
+    }
+    DataFormLayout::WindowInput in;
+    in.client_width = ToTwips(width());
+    in.client_height = ToTwips(height());
+    in.panel_height = TopPanelHeight();
+    in.toggle_width = ToTwips(toggle_->width());
+    in.toggle_height = ToTwips(toggle_->height());
+    in.real_frame_width = ToTwips(real_frame_->width());
+    in.h_value = h_scroll_->isVisible() ? h_scroll_->value() : 0;
+    in.v_value = v_scroll_->isVisible() ? v_scroll_->value() : 0;
+    const DataFormLayout::WindowLayout out = DataFormLayout::LayOutWindow(in);
+
+    PlaceWindowScrollBar(h_scroll_, out.h_scroll);
+    PlaceWindowScrollBar(v_scroll_, out.v_scroll);
+    viewport_->setGeometry(ToPixels(out.viewport));
+    content_->setGeometry(ToPixels(out.content));
+    top_panel_->setGeometry(ToPixels(out.panel));
+    save_frame_->setGeometry(ToPixels(out.save_frame));
+    real_frame_->move(Twips::PointToPixels(out.real_frame.left, out.real_frame.top));
+    tab_strip_->parentWidget()->setGeometry(ToPixels(out.tab_strip));
+    toggle_->move(Twips::PointToPixels(out.toggle.left, out.toggle.top));
+    toggle_->raise();
+    graph_page_->setGeometry(ToPixels(out.page));
+    list_page_->setGeometry(ToPixels(out.page));
+    list_view_->setGeometry(list_page_->rect());
+    top_panel_->update();
+    LayOutGraphPage();
+}
