@@ -18,7 +18,6 @@
 #include "app/Artwork.h"
 #include "app/Frontend.h"
 #include "app/MainPlacement.h"
-#include "app/PlainDataWindows.h"
 #include "app/ShellTexts.h"
 #include "app/Twips.h"
 #include "app/VersionForm.h"
@@ -184,14 +183,19 @@ QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
     return guard.data();
 }
 
-PlainRealTimeWindow* MainForm::OpenRealTimeWindow(const QString& interval_text) {
+DataForm* MainForm::OpenRealTimeWindow(const QString& interval_text) {
     if (app_ == nullptr || app_->RealDataForm() != nullptr) {
         return nullptr;
     }
-    auto* window = new PlainRealTimeWindow(*app_);
-    AddChildWindow(window);
-    window->Start(interval_text);
-    return window;
+    // Pending events first, then a window kept hidden until the first sample fills it.
+    QCoreApplication::processEvents();
+    auto* form = new DataForm(*app_, settings_);
+    QMdiSubWindow* sub = mdi_area_->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    QPointer<DataForm> guard(form);
+    form->RealStart(interval_text);
+    return guard.data();
 }
 
 void MainForm::OpenAppSettingForm() {

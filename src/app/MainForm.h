@@ -16,7 +16,7 @@
 #include "common/DataSet.h"
 
 class ApplicationStatus;
-class PlainRealTimeWindow;
+class DataForm;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -60,10 +60,10 @@ class MainForm final : public QMainWindow {
     const std::vector<QPointer<QMdiSubWindow>>& WindowList() const { return window_list_; }
 
     // A data window filled with the data set (none for an empty one, or when it was closed
-    // while filling); a real-time window running a measurement at the interval (none while a
-    // run is already active).
+    // while filling); a data window running a real-time measurement at the interval, kept hidden
+    // until its first sample (none while a run is already active).
     QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
-    PlainRealTimeWindow* OpenRealTimeWindow(const QString& interval_text);
+    DataForm* OpenRealTimeWindow(const QString& interval_text);
     // Any widget as a child window (closed and destroyed with its window).
     QMdiSubWindow* AddChildWindow(QWidget* window);
 

@@ -167,5 +167,10 @@ int main(int argc, char* argv[]) {
     hard_check_timer.start(100);
     const int result = QApplication::exec();
     hard_check_timer.stop();
+    // Closing the main window ended every shown run; a window still waiting for its first sample
+    // is hidden and was not asked, so its run ends here, while the panel is still there to hear.
+    if (RealTimeWindow* running = status.RealDataForm()) {
+        running->RealEnd();
+    }
     return result;
 }

@@ -20,6 +20,7 @@
 #include "app/Twips.h"
 #include "datafile/DataFileFlow.h"
 #include "dataview/DataListView.h"
+#include "dataview/RealTimeRecorder.h"
 #include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
@@ -50,6 +51,12 @@ DataForm::~DataForm() {
     // A window destroyed while it is being filled must not stay behind in the progress logic.
     if (app_.FillingDataForm() == this) {
         app_.SetFillingDataForm(nullptr);
+    }
+    // A window destroyed while it measures (the program ending, or its main window going) lets
+    // go of the port; its recorder stops being the RealDataForm as it goes. The panel is not
+    // refreshed: it may be gone already.
+    if (IsMeasuring()) {
+        app_.EndMeasurements();
     }
 }
 
@@ -102,9 +109,7 @@ void DataForm::AllDataSet(const DataSet& data_set) {
     saved_ = false;
     switch (data_.data_form_type) {
         case kRealTimeData:
-            // The measurement drives a real-time window; its controls come with it.
-            real_frame_->show();
-            navigation_enabled_ = false;
+            BeginRealTimeView();
             break;
         case kFileData:
             real_frame_->hide();
@@ -165,6 +170,23 @@ bool DataForm::FileSaveCheck() {
 }
 
 void DataForm::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    if (IsMeasuring()) {
+        // The measurement ends first; its end asks the one save question.
+        closing_while_measuring_ = true;
+        real_end_lets_go_ = true;
+        RealEnd();
+        closing_while_measuring_ = false;
+        if (real_end_lets_go_) {
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
     StoreSize();
     if (FileSaveCheck()) {
         event->accept();

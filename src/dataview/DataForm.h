@@ -7,14 +7,19 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/DataFillingWindow.h"
 #include "common/DataSet.h"
 #include "dataview/DataFormLayout.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/GraphNavigation.h"
 
 class ApplicationStatus;
+class GraphPicture;
+class QTimer;
+class RealTimeRecorder;
 class DataListView;
 class QCheckBox;
 class QFrame;
@@ -26,12 +31,26 @@ class QTabBar;
 class QToolButton;
 class SettingsStore;
 
-// Per-channel state: the shown value range and the extremes of the whole column.
+// Per-channel state: the shown value range and the extremes of the whole column. The view
+// statistics and the stored picture live with the channel's graph (GraphPicture).
 struct ChannelRecord {
     int kind = 0;
     ChannelExtremes extremes;  // 0-based sample indices
     double shown_top = 0;
     double shown_bottom = 0;
+};
+
+// The commands of the graph buttons; each has its busy flag.
+enum class GraphCommand {
+    Fit,
+    ValueZoomIn,
+    ValueZoomOut,
+    ValueUp,
+    ValueDown,
+    DateZoomIn,
+    DateZoomOut,
+    DateLeft,
+    DateRight,
 };
 
 class DataForm final : public QWidget, public DataFillingWindow {
@@ -81,6 +100,35 @@ class DataForm final : public QWidget, public DataFillingWindow {
     // The tab click: 0 the graphs, 1 the list.
     void SelectTab(int index);
 
+    // --- Graphs (DataFormGraphs.cpp) ---
+    // Redraws every shown graph; a channel without a graph drops its picture. Redraws asked for
+    // in a burst (held buttons, mouse moves, samples) are drawn once, at the next frame.
+    void RedrawGraphs();
+    // Redraws the graph of channel c alone (a value-axis change).
+    void RedrawGraph(int c);
+    // Draws every pending graph now (tests, printing and pictures call it).
+    void FlushGraphs();
+    // Runs a graph command: for the value commands on channel c. A command whose busy flag is
+    // set is ignored.
+    void RunGraphCommand(GraphCommand command, int c = 0);
+    // The shown ranges: dates are shared by all graphs, values belong to a channel.
+    void SetShownDates(const GraphNavigation::Range& dates);
+    void SetShownValues(int c, const GraphNavigation::Range& values);
+    GraphPicture* Graph(int c) const;
+
+    // --- Real time (DataFormRealTime.cpp) ---
+    // Starts a real-time measurement at an interval such as "10秒" or "5分"; the window stays
+    // hidden until the first sample arrives. This window becomes the application's RealDataForm.
+    void RealStart(const QString& interval_text);
+    // Ends the measurement (the end button, closing, the panel's button, unplugging).
+    void RealEnd();
+    bool IsMeasuring() const;
+    RealTimeRecorder* Recorder() const { return recorder_.get(); }
+    // The auto-scroll box's click: the moving window with fitted values, or navigation.
+    void ApplyAutoScroll();
+    QPushButton* RealEndCommand() const;
+    QCheckBox* RealAutoCheck() const;
+
     // Controls, by the names the window gives them.
     QPushButton* FileSaveCommand() const { return file_save_command_; }
     QPushButton* PrintOutCommand() const { return print_out_command_; }
@@ -96,7 +144,6 @@ class DataForm final : public QWidget, public DataFillingWindow {
     QGroupBox* RealFrame() const { return real_frame_; }
     DataListView* ListView() const { return list_view_; }
     QCheckBox* DataDispCheck(int c) const { return graph_controls_.at(c).check; }
-    QWidget* GraphPicture(int c) const { return graph_controls_.at(c).graph; }
     QPushButton* CloseCommand(int c) const { return graph_controls_.at(c).close; }
 
   protected:
@@ -107,7 +154,7 @@ class DataForm final : public QWidget, public DataFillingWindow {
 
   private:
     struct GraphControls {
-        QWidget* graph = nullptr;
+        GraphPicture* graph = nullptr;
         QWidget* side_panel = nullptr;
         QPushButton* close = nullptr;
         QGroupBox* value_frame = nullptr;
@@ -123,6 +170,12 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void SetCaptions();
     void LayOutGraphPage();
     void PlaceWindowScrollBar(QScrollBar* bar, const DataFormLayout::ScrollBar& place);
+    // DataFormGraphs.cpp: the graphs' wiring, drawing and mouse.
+    void ConnectGraphControls(std::size_t c);
+    void ConnectGraphBar();
+    // DataFormRealTime.cpp: a sample taken in, and the end of the run.
+    void TakeRealSample();
+    void FinishRealTime();
     void RestoreSize();
     void StoreSize();
     double TopPanelHeight() const;
@@ -165,4 +218,42 @@ class DataForm final : public QWidget, public DataFillingWindow {
     QPushButton* just_command_ = nullptr;
     QPushButton* graph_print_out_command_ = nullptr;
     std::vector<GraphControls> graph_controls_;
+
+    // Graphs: the busy flag of each command, and the graphs waiting for their redraw.
+    void DrawPendingGraphs();
+    void ScheduleRedraw();
+    void StartRepeating(GraphCommand command, int c);
+    void StopRepeating();
+    void GraphPressed(int c, const GraphNavigation::Point& p);
+    void GraphMoved(int c, const GraphNavigation::Point& p);
+    void GraphReleased(int c, const GraphNavigation::Point& p);
+    std::vector<bool> busy_;
+    std::vector<bool> redraw_pending_;
+    QTimer* redraw_timer_ = nullptr;
+    qint64 last_redraw_ms_ = -1000;
+    // The repeating buttons: the command held down, run again every 50 ms after 500 ms.
+    QTimer* repeat_timer_ = nullptr;
+    bool button_held_ = false;
+    GraphCommand held_command_ = GraphCommand::Fit;
+    int held_channel_ = 0;
+    // The drag box: pressed on graph drag_channel_ at drag_from_.
+    bool dragging_ = false;
+    int drag_channel_ = -1;
+    GraphNavigation::Point drag_from_;
+
+    // Real time: the measurement of this window (none for other windows).
+    std::unique_ptr<RealTimeRecorder> recorder_;
+    // The type-1 step of filling: columns sized for a whole run, the real-time frame, no
+    // navigation while auto-scroll follows the samples.
+    void BeginRealTimeView();
+    // A later sample: one more row, extremes, information, view.
+    void AppendRealSample();
+    // The shown ranges that auto-scroll asks for (nothing when it is off), without the layout.
+    void SetAutoScrollRanges();
+    // Set while a close request ends the measurement: the end's save question then decides
+    // whether the window goes, and no second question is asked.
+    bool closing_while_measuring_ = false;
+    bool real_end_lets_go_ = true;
+    // The window closes itself after a run without samples: nothing to ask, no size to store.
+    bool unloading_ = false;
 };

@@ -15,6 +15,7 @@
 #include "app/Twips.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
+#include "dataview/GraphPicture.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -101,31 +102,6 @@ class InfoPanel final : public QWidget {
 
   private:
     const DataForm& form_;
-};
-
-// A graph's drawing surface: the graph background with the channel's name.
-class GraphSurface final : public QWidget {
-  public:
-    GraphSurface(int kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        setPalette(pal);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QFont f = font();
-        f.setPointSizeF(9.5);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        const QFontMetricsF m(f);
-        p.drawText(QPointF(m.horizontalAdvance(u'A'), m.ascent()), ColumnTitle(kind_));
-    }
-
-  private:
-    int kind_;
 };
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text) {
@@ -271,6 +247,8 @@ void DataForm::BuildPanel() {
     label->setAccessibleName(label->objectName());
     label->move(Twips::PointToPixels(1635, 280));
     real_frame_->hide();
+    connect(end, &QPushButton::clicked, this, &DataForm::RealEnd);
+    connect(check, &QCheckBox::clicked, this, &DataForm::ApplyAutoScroll);
 }
 
 void DataForm::BuildGraphBar() {
@@ -312,6 +290,7 @@ void DataForm::BuildGraphBar() {
     graph_print_out_command_ =
         MakeButton(graph_bar_, QStringLiteral("GraphPrintOutCommand"), QString());
     graph_print_out_command_->resize(Twips::ToPixels(kGraphPrintWidth, kBarButtonHeight));
+    ConnectGraphBar();
 }
 
 void DataForm::SetCaptions() {
@@ -355,7 +334,7 @@ void DataForm::BuildChannelControls() {
         const int kind = channels_[c].kind;
         const QString n = QString::number(c);
         GraphControls g;
-        g.graph = new GraphSurface(kind, graph_page_);
+        g.graph = new GraphPicture(graph_page_);
         g.graph->setObjectName(QStringLiteral("GraphPicture") + n);
         g.graph->setAccessibleName(g.graph->objectName());
         g.side_panel = new QWidget(graph_page_);
@@ -403,6 +382,7 @@ void DataForm::BuildChannelControls() {
         connect(g.close, &QPushButton::clicked, g.check,
                 [check = g.check] { check->setChecked(false); });
         graph_controls_.push_back(g);
+        ConnectGraphControls(c);
     }
     const DataFormLayout::CheckRow row = DataFormLayout::LayOutCheckRow(label_widths, label_height);
     for (std::size_t c = 0; c < graph_controls_.size(); ++c) {
@@ -472,6 +452,8 @@ void DataForm::LayOutGraphPage() {
                                                                 graph_layout_.print_button.top));
     just_command_->setEnabled(navigation_enabled_);
     date_frame_->setEnabled(navigation_enabled_);
+    // Sizes, shown channels or ranges may have changed: every shown graph is drawn again.
+    RedrawGraphs();
     // Printing comes with the print dialog.
     graph_print_out_command_->setEnabled(false);
 }

@@ -28,6 +28,7 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     next_due_ = 0.0;
     window_start_ = window_end_ = 0.0;
     data_ = DataSet();
+    count_ = 0;
     const double v = LeadingNumber(QStringView(interval_text));
     interval_number_ = static_cast<int>(v);
     if (interval_text.contains(StatusWord(1))) {
@@ -53,16 +54,20 @@ void RealTimeRecorder::Tick() {
 }
 
 void RealTimeRecorder::AllDataSet(const DataSet& data) {
-    if (!running_ || data.dates.empty()) {
+    if (!running_ || data.dates.empty() || count_ > 0) {
         return;
     }
     data_ = WindowDataSet(data);
     data_.data_form_type = kRealTimeData;
-    data_.dates.reserve(kMaxSamples);
     data_.marks.resize(data_.dates.size(), 0);
-    data_.marks.reserve(kMaxSamples);
-    for (DataChannel& channel : data_.channels) {
-        channel.values.reserve(kMaxSamples);
+    count_ = data_.dates.size();
+    first_date_ = data_.dates.front();
+    if (keep_all_) {
+        data_.dates.reserve(kMaxSamples);
+        data_.marks.reserve(kMaxSamples);
+        for (DataChannel& channel : data_.channels) {
+            channel.values.reserve(kMaxSamples);
+        }
     }
     data_.hard_stat[HardStatusField::IntervalValue] = FieldValue::Integer(interval_number_);
     data_.hard_stat[HardStatusField::IntervalUnit] = FieldValue::Integer(interval_minutes_);
@@ -72,11 +77,28 @@ void RealTimeRecorder::AllDataSet(const DataSet& data) {
     if (on_sample) {
         on_sample();
     }
+    if (!keep_all_) {
+        DropAllButNewest();
+    }
+}
+
+void RealTimeRecorder::DropAllButNewest() {
+    const auto keep_last = [](auto& column) {
+        if (column.size() > 1) {
+            column.erase(column.begin(), column.end() - 1);
+            column.shrink_to_fit();
+        }
+    };
+    keep_last(data_.dates);
+    keep_last(data_.marks);
+    for (DataChannel& channel : data_.channels) {
+        keep_last(channel.values);
+    }
 }
 
 void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double date) {
     // A sample that arrives once the arrays are full (or after the end) is not taken.
-    if (!running_ || data_.dates.empty() || data_.dates.size() >= kMaxSamples) {
+    if (!running_ || count_ == 0 || count_ >= kMaxSamples) {
         return;
     }
     real_state_ = 1;
@@ -84,6 +106,14 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
     // takes the date as kept.
     const double kept = std::max(data_.dates.back(),
                                  std::isnan(date) ? 0.0 : std::clamp(date, 0.0, kDateDomainEnd));
+    if (!keep_all_) {
+        // Only the newest sample is kept: the window has taken the one before it.
+        data_.dates.clear();
+        data_.marks.clear();
+        for (DataChannel& channel : data_.channels) {
+            channel.values.clear();
+        }
+    }
     data_.dates.push_back(kept);
     data_.marks.push_back(0);
     for (std::size_t c = 0; c < data_.channels.size(); ++c) {
@@ -91,15 +121,15 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
             c < sample.size() && !sample[c].values.empty() ? sample[c].values.front() : 0.0;
         data_.channels[c].values.push_back(value);
     }
+    ++count_;
     HardStatus& info = data_.hard_stat;
-    info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data_.dates.front());
+    info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(first_date_);
     info[HardStatusField::LastRecordTime] = FieldValue::DateTime(kept);
-    info[HardStatusField::RecordCount] =
-        FieldValue::Integer(static_cast<std::int64_t>(data_.dates.size()));
+    info[HardStatusField::RecordCount] = FieldValue::Integer(static_cast<std::int64_t>(count_));
     WindowUpdate();
     // The pacing timer runs on only while there is room for another sample: at the limit it
     // would otherwise fire during the message below and request sample 500,001.
-    if (data_.dates.size() < kMaxSamples) {
+    if (count_ < kMaxSamples) {
         timer_.start(100);
     } else {
         timer_.stop();
@@ -107,16 +137,15 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
     if (on_sample) {
         on_sample();
     }
-    if (data_.dates.size() >= kMaxSamples) {
+    if (count_ >= kMaxSamples) {
         host_.ShowLimitReached();
         RealEnd();
     }
 }
 
 void RealTimeRecorder::WindowUpdate() {
-    const std::size_t n = data_.dates.size();
     const double t = data_.dates.back();
-    if (n > 1 && t < window_end_) {
+    if (count_ > 1 && t < window_end_) {
         for (std::size_t c = 0; c < data_.channels.size(); ++c) {
             const double v = data_.channels[c].values.back();
             running_min_[c] = std::min(running_min_[c], v);

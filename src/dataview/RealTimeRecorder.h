@@ -30,8 +30,16 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     void OneDataSet(const std::vector<DataChannel>& sample, double date) override;
     void RealEnd() override;
 
-    // The samples so far, with the information copy as a data window keeps it.
+    // By default the recorder keeps every sample (the command line writes them at the end). A
+    // data window keeps its own columns; it asks the recorder to keep only the newest sample
+    // once on_sample has returned, so that a long run is not held twice in memory.
+    void KeepOnlyNewestSample() { keep_all_ = false; }
+
+    // The samples kept (all of them, or the newest only), with the information copy as a data
+    // window keeps it: first and last date as kept, and the count of samples taken.
     const DataSet& Data() const { return data_; }
+    // Samples taken since the start, whichever of them are kept.
+    std::size_t SampleCount() const { return count_; }
     bool IsRunning() const { return running_; }
     // 0 before the first sample, 1 after it.
     int RealState() const { return real_state_; }
@@ -51,10 +59,14 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
   private:
     void Tick();
     void WindowUpdate();
+    void DropAllButNewest();
 
     MeasurementRequester& host_;
     QTimer timer_;
     DataSet data_;
+    bool keep_all_ = true;
+    std::size_t count_ = 0;
+    double first_date_ = 0.0;
     bool running_ = false;
     int real_state_ = 0;
     double interval_ = 0.0;

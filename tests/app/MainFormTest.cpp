@@ -19,13 +19,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/PlainDataWindows.h"
 #include "app/ShellFixture.h"
 #include "app/WindowSelectForm.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/RealTimeRecorder.h"
 #include "support/Screenshot.h"
+#include "text/LangageSet.h"
 
 namespace {
 
@@ -258,9 +259,10 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     main_form_->WindowCheck();
     EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
 
-    PlainRealTimeWindow* window = main_form_->OpenRealTimeWindow("10秒");
+    DataForm* window = main_form_->OpenRealTimeWindow("10秒");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(status_.RealDataForm(), &window->Recorder());
+    EXPECT_TRUE(window->IsMeasuring());
+    EXPECT_EQ(status_.RealDataForm(), static_cast<RealTimeWindow*>(window->Recorder()));
     main_form_->WindowCheck();
     EXPECT_FALSE(main_form_->MenuSub(1, 0)->isEnabled());
     // Nor does a direct call open the unit dialog, and a second run is not started.
@@ -283,23 +285,37 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
 }
 
-TEST_F(MainFormTest, RealTimeWindowCountsSamplesAndTakesItsCaptionFromTheFirst) {
+TEST_F(MainFormTest, RealTimeWindowAppearsWithItsFirstSampleAndListsTheNext) {
     main_form_->show();
-    PlainRealTimeWindow* window = main_form_->OpenRealTimeWindow("2秒");
+    DataForm* window = main_form_->OpenRealTimeWindow("2秒");
     ASSERT_NE(window, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isVisible());
     main_form_->WindowCheck();
-    EXPECT_EQ(WindowItems(), (QStringList{"-", "1 リアルタイムデータ ✓"}));
-    EXPECT_EQ(window->CountLabel()->text(), "0点");
+    EXPECT_TRUE(WindowItems().isEmpty());
 
-    DataSet first = Samples(kRealTimeData, 1, "0012");
-    window->Recorder().AllDataSet(first);
-    window->Recorder().OneDataSet({{kKindTemperatureC, {22.0}}, {kKindHumidity, {50.0}}}, 43476.5);
-    EXPECT_EQ(window->CountLabel()->text(), "2点");
-    const QString caption = DataCaption(kRealTimeData, window->Recorder().Data().hard_stat);
-    EXPECT_EQ(window->windowTitle(), caption);
-    // The Window menu follows the new caption without waiting for another window.
+    status_.RealDataForm()->AllDataSet(Samples(kRealTimeData, 1, "0012"));
+    status_.RealDataForm()->OneDataSet({{kKindTemperatureC, {22.0}}, {kKindHumidity, {50.0}}},
+                                       43476.5);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(main_form_->MdiArea()->activeSubWindow(), sub);
+    EXPECT_EQ(window->ListView()->RowCount(), 2);
+    const QString caption = DataCaption(kRealTimeData, window->Data().hard_stat);
+    EXPECT_TRUE(caption.startsWith(DataKindName(kRealTimeData) + " - 識別番号:0012"));
+    EXPECT_EQ(sub->windowTitle(), caption);
     main_form_->WindowCheck();
     EXPECT_EQ(WindowItems(), (QStringList{"-", "1 " + caption + " ✓"}));
+}
+
+TEST_F(MainFormTest, RealTimeWindowWithoutASampleGoesWhenTheRunEnds) {
+    main_form_->show();
+    QPointer<DataForm> window = main_form_->OpenRealTimeWindow("10秒");
+    ASSERT_NE(window, nullptr);
+    status_.RealDataForm()->RealEnd();  // the panel's button
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main_form_->MdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainFormTest, DataWindowShowsCaptionAndSamples) {

@@ -34,71 +34,9 @@
 #include "support/Screenshot.h"
 #include "text/LangageSet.h"
 
+#include "dataview/DataFormRig.h"
+
 namespace {
-
-const double kStart = DayNumberFromParts(2019, 1, 11, 9, 5, 3);
-constexpr double kSecond = 1.0 / 86400;
-
-// A data set as the download makes it: temperature, humidity and dew point every 10 s.
-DataSet Downloaded(std::size_t samples, const QString& name = QStringLiteral("0012")) {
-    DataSet data;
-    data.data_form_type = kDownloadedData;
-    data.channels = {{kKindTemperatureC, {}}, {kKindHumidity, {}}, {kKindDewPointC, {}}};
-    for (std::size_t i = 0; i < samples; ++i) {
-        const double x = static_cast<double>(i);
-        data.dates.push_back(kStart + 10 * x * kSecond);
-        data.channels[0].values.push_back(21.5 + std::sin(x / 50));
-        data.channels[1].values.push_back(55.0 - 5 * std::cos(x / 70));
-        data.channels[2].values.push_back(12.0 + std::sin(x / 60));
-    }
-    data.marks.assign(samples, 0);
-    if (samples > 0) {
-        data.marks[0] = 1;
-    }
-    HardStatus& info = data.hard_stat;
-    info[HardStatusField::RecognitionName] = FieldValue::Text(name);
-    info[HardStatusField::ModelName] = FieldValue::Text(QStringLiteral("VRN10-TH"));
-    info[HardStatusField::FirmwareVersion] = FieldValue::Text(QStringLiteral("1.05"));
-    info[HardStatusField::IntervalValue] = FieldValue::Integer(10);
-    info[HardStatusField::IntervalUnit] = FieldValue::Integer(0);
-    return data;
-}
-
-class DataFormTest : public testing::Test {
-  protected:
-    ~DataFormTest() override {
-        for (const QPointer<DataForm>& form : forms_) {
-            delete form.data();
-        }
-    }
-
-    // A window of its own (no main window), filled with the data set.
-    DataForm* Open(const DataSet& data) {
-        auto* form = new DataForm(status_, settings_);
-        forms_.push_back(form);
-        form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet& saved, QString* path) {
-            ++saves_;
-            saved_count_ = saved.SampleCount();
-            *path = QStringLiteral("/tmp/saved.csv");
-            return save_result_;
-        });
-        form->AllDataSet(data);
-        return form;
-    }
-    QString Stored(const char* key) const { return settings_.Read(AppTitle(), "DataForm", key); }
-
-    QTemporaryDir dir_;
-    SettingsStore settings_{dir_.filePath("config")};
-    ManualClock clock_{0, 25};
-    FakeSerialPort port_;
-    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
-    RecordingFrontend frontend_;
-    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    std::vector<QPointer<DataForm>> forms_;
-    int saves_ = 0;
-    std::size_t saved_count_ = 0;
-    bool save_result_ = true;
-};
 
 struct FillCase {
     const char* name;
@@ -367,9 +305,9 @@ TEST_F(DataFormTest, CollapseToggleTabsAndChannelBoxes) {
     EXPECT_TRUE(form->DataDispCheck(0)->isChecked());
     EXPECT_TRUE(form->DataDispCheck(1)->isChecked());
     EXPECT_FALSE(form->DataDispCheck(2)->isChecked());
-    EXPECT_FALSE(form->GraphPicture(2)->isVisible());
+    EXPECT_FALSE(form->Graph(2)->isVisible());
     form->CloseCommand(1)->click();
-    EXPECT_FALSE(form->GraphPicture(1)->isVisible());
+    EXPECT_FALSE(form->Graph(1)->isVisible());
     EXPECT_FALSE(form->DataDispCheck(0)->isEnabled());
     EXPECT_FALSE(form->CloseCommand(0)->isEnabled());
     // A click on the label of the last box leaves it ticked; on another label it flips.
@@ -378,10 +316,10 @@ TEST_F(DataFormTest, CollapseToggleTabsAndChannelBoxes) {
     EXPECT_TRUE(form->DataDispCheck(0)->isChecked());
     QTest::mouseClick(form->findChild<QLabel*>("DataDispLabel2"), Qt::LeftButton);
     EXPECT_TRUE(form->DataDispCheck(2)->isChecked());
-    EXPECT_TRUE(form->GraphPicture(2)->isVisible());
+    EXPECT_TRUE(form->Graph(2)->isVisible());
     // Two graphs share the page (edges rounded to whole pixels).
-    EXPECT_NEAR(form->GraphPicture(0)->height(), form->GraphPicture(2)->height(), 1);
-    EXPECT_EQ(form->GraphPicture(0)->geometry().bottom() + 1, form->GraphPicture(2)->y());
+    EXPECT_NEAR(form->Graph(0)->height(), form->Graph(2)->height(), 1);
+    EXPECT_EQ(form->Graph(0)->geometry().bottom() + 1, form->Graph(2)->y());
     EXPECT_TRUE(form->DataDispCheck(0)->isEnabled());
 
     form->MainTabStrip()->setCurrentIndex(1);
@@ -401,9 +339,9 @@ TEST_F(DataFormTest, SmallWindowScrollsItsContentAndManyGraphsScroll) {
               -Twips::ToPixels(form->WindowVScroll()->maximum()));
     // Three graphs of at least 2000 do not fit the page: the graph scroll bar moves them.
     ASSERT_TRUE(form->GraphScroll()->isVisible());
-    const int top = form->GraphPicture(0)->y();
+    const int top = form->Graph(0)->y();
     form->GraphScroll()->setValue(30);
-    EXPECT_EQ(form->GraphPicture(0)->y(), top - Twips::ToPixels(30));
+    EXPECT_EQ(form->Graph(0)->y(), top - Twips::ToPixels(30));
     // At the content's minimum width the bar's buttons still leave the channel boxes free.
     EXPECT_LT(form->findChild<QGroupBox*>("DataDispFrame")->geometry().right(),
               form->GraphPrintOutCommand()->x());

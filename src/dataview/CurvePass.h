@@ -1,0 +1,43 @@
+// The curve of one graph without a window: one pass over the samples from just before the shown
+// start to just after the shown end, drawing at most the line to the lowest and to the highest
+// sample of each pixel column, in time order; and the statistics of the shown samples.
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <cstddef>
+#include <vector>
+
+namespace CurvePass {
+
+struct Input {
+    const std::vector<double>* dates = nullptr;   // one per sample, non-decreasing
+    const std::vector<double>* values = nullptr;  // one per sample
+    const std::vector<int>* marks = nullptr;      // 1 = first sample of a segment; may be shorter
+    double shown_start = 0;
+    double shown_end = 0;
+    double days_per_pixel = 0;
+    double centre = 0;  // x of a sample is its date minus the centre
+};
+
+// Sample numbers here count from 1, as users see them: sample k is element k - 1.
+struct Result {
+    // The lines of the curve, in drawing order, in graph coordinates (x: date − centre, y: value).
+    std::vector<QLineF> lines;
+    // Samples marked as the first of a segment: drawn as a single point, joined to nothing before.
+    std::vector<QPointF> points;
+    std::size_t first_shown = 0;  // first sample with its date in the shown range; N + 1 if none
+    std::size_t last_shown = 0;   // last such sample; 0 if none
+    // The view statistics over first_shown..last_shown; all 0 when no sample is shown.
+    std::size_t smallest = 0;  // sample number of the smallest value (ties: the earliest)
+    std::size_t largest = 0;   // sample number of the largest value (ties: the earliest)
+    double average = 0;
+
+    bool HasStatistics() const { return smallest != 0; }
+};
+
+// Runs the pass. The result's vectors are cleared first, so one Result can be reused between
+// redraws without allocating.
+void Run(const Input& in, Result& out);
+
+}  // namespace CurvePass

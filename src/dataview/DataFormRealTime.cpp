@@ -1,0 +1,184 @@
+// The data window's real-time measurement: starting it, taking each sample into the window, the
+// moving view that auto-scroll follows, and the end of the run.
+//
+// Where the samples live: the window's own data set holds the whole run (the list and the graphs
+// read it), sized once for 500,000 samples at the first sample. The recorder paces the run and
+// keeps the moving window and the running extremes; it is told to keep only the newest sample
+// (the one it hands over), so a long run is held in memory once, not twice.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "app/ApplicationStatus.h"
+#include "app/Twips.h"
+#include "dataview/DataForm.h"
+#include "dataview/DataListView.h"
+#include "dataview/RealTimeRecorder.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+// The shown value range of a channel reaches this far past the running extremes.
+constexpr double kAutoScrollMargin = 2.5;
+
+}  // namespace
+
+QPushButton* DataForm::RealEndCommand() const {
+    return real_frame_->findChild<QPushButton*>(QStringLiteral("RealCommand1"));
+}
+
+QCheckBox* DataForm::RealAutoCheck() const {
+    return real_frame_->findChild<QCheckBox*>(QStringLiteral("RealAutoCheck"));
+}
+
+bool DataForm::IsMeasuring() const {
+    return recorder_ != nullptr && recorder_->IsRunning();
+}
+
+void DataForm::RealStart(const QString& interval_text) {
+    if (IsMeasuring()) {
+        return;
+    }
+    recorder_ = std::make_unique<RealTimeRecorder>(app_);
+    recorder_->KeepOnlyNewestSample();
+    recorder_->on_sample = [this] { TakeRealSample(); };
+    recorder_->on_ended = [this] { FinishRealTime(); };
+
+    // The running look. The first sample may come back before RealStart returns.
+    QPushButton* end = RealEndCommand();
+    end->setText(MessageText(93));
+    end->setEnabled(true);
+    real_frame_->setEnabled(true);
+    file_save_command_->setEnabled(false);
+    print_out_command_->setEnabled(false);
+    graph_print_out_command_->setEnabled(false);
+    RealAutoCheck()->setEnabled(true);
+    RealAutoCheck()->setChecked(true);
+
+    // The recorder makes itself the application's RealDataForm, so the panel, the device watch
+    // and the protocol's error recovery end the run through it.
+    recorder_->RealStart(interval_text);
+}
+
+void DataForm::RealEnd() {
+    if (recorder_ != nullptr) {
+        recorder_->RealEnd();  // ends with FinishRealTime
+    }
+}
+
+void DataForm::TakeRealSample() {
+    if (data_.SampleCount() == 0) {
+        // The first sample fills the window as any data set does; its type brings the real-time
+        // frame and the moving view (BeginRealTimeView).
+        AllDataSet(recorder_->Data());
+        return;
+    }
+    AppendRealSample();
+}
+
+void DataForm::BeginRealTimeView() {
+    // Sized for a whole run once, so that appending never moves the columns.
+    data_.dates.reserve(RealTimeRecorder::kMaxSamples);
+    data_.marks.reserve(RealTimeRecorder::kMaxSamples);
+    for (DataChannel& channel : data_.channels) {
+        channel.values.reserve(RealTimeRecorder::kMaxSamples);
+    }
+    // The label right after its box, at the same top; the frame ends a little after the label.
+    QCheckBox* check = RealAutoCheck();
+    auto* label = real_frame_->findChild<QLabel*>(QStringLiteral("RealAutoLabel"));
+    label->move(check->geometry().right() + 1, check->y());
+    real_frame_->resize(label->geometry().right() + Twips::ToPixels(100), real_frame_->height());
+    real_frame_->show();
+    check->setChecked(true);
+    SetAutoScrollRanges();
+}
+
+void DataForm::AppendRealSample() {
+    const DataSet& taken = recorder_->Data();
+    if (taken.dates.empty() || data_.SampleCount() >= RealTimeRecorder::kMaxSamples) {
+        return;
+    }
+    layout_ready_ = 0;
+    // The recorder has kept the date in the domain and not before the one before it.
+    const double date = taken.dates.back();
+    data_.dates.push_back(date);
+    data_.marks.push_back(0);
+    const std::size_t n = data_.dates.size();
+    for (std::size_t c = 0; c < data_.channels.size(); ++c) {
+        const std::vector<double>& from = taken.channels[c].values;
+        std::vector<double>& values = data_.channels[c].values;
+        values.push_back(from.empty() ? 0.0 : from.back());
+        // Ties keep the earliest sample.
+        ChannelExtremes& e = channels_[c].extremes;
+        if (values.back() > values[e.largest]) {
+            e.largest = n - 1;
+        }
+        if (values.back() < values[e.smallest]) {
+            e.smallest = n - 1;
+        }
+    }
+    HardStatus& info = data_.hard_stat;
+    info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data_.dates.front());
+    info[HardStatusField::LastRecordTime] = FieldValue::DateTime(date);
+    info[HardStatusField::RecordCount] = FieldValue::Integer(static_cast<std::int64_t>(n));
+    saved_ = false;
+    list_view_->Append();
+    layout_ready_ = 3;  // grown by a sample
+    ApplyAutoScroll();
+    top_panel_->update();
+}
+
+void DataForm::SetAutoScrollRanges() {
+    if (!RealAutoCheck()->isChecked()) {
+        navigation_enabled_ = true;
+        return;
+    }
+    navigation_enabled_ = false;
+    if (recorder_ == nullptr || recorder_->RealState() != 1) {
+        return;  // no moving window yet: the fitted view stays
+    }
+    shown_start_ = recorder_->WindowStart();
+    shown_end_ = recorder_->WindowEnd();
+    const std::vector<double>& top = recorder_->RunningMaximum();
+    const std::vector<double>& bottom = recorder_->RunningMinimum();
+    for (std::size_t c = 0; c < channels_.size() && c < top.size(); ++c) {
+        channels_[c].shown_top = top[c] + kAutoScrollMargin;
+        channels_[c].shown_bottom = bottom[c] - kAutoScrollMargin;
+    }
+}
+
+void DataForm::ApplyAutoScroll() {
+    SetAutoScrollRanges();
+    LayOut();  // lays out and redraws the graphs
+}
+
+void DataForm::FinishRealTime() {
+    // The recorder has closed the port, cleared RealDataForm, refreshed the panel and stopped
+    // its timer. The columns give back the room kept for a whole run.
+    data_.dates.shrink_to_fit();
+    data_.marks.shrink_to_fit();
+    for (DataChannel& channel : data_.channels) {
+        channel.values.shrink_to_fit();
+    }
+    file_save_command_->setEnabled(true);
+    // The print buttons stay disabled until printing exists.
+    real_frame_->hide();
+    RealAutoCheck()->setChecked(false);
+    ApplyAutoScroll();  // navigation on again
+
+    if (closing_while_measuring_) {
+        // The close request that ended the run asks nothing more.
+        real_end_lets_go_ = FileSaveCheck();
+        return;
+    }
+    if (data_.SampleCount() < 1) {
+        // Not a sample taken: the window goes without a question.
+        unloading_ = true;
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        (frame != nullptr ? frame : this)->close();
+        return;
+    }
+    FileSaveCheck();
+}

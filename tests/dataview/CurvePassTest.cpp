@@ -1,0 +1,387 @@
+// The curve pass of a graph, checked against a plain sample-by-sample walk written here, and on the
+// cases a user sees: gaps at marked samples, ranges beside the data, the curve entering and leaving
+// the plot area, the line count of a long run and the statistics of the shown samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "dataview/CurvePass.h"
+
+namespace {
+
+struct Samples {
+    std::vector<double> dates;
+    std::vector<double> values;
+    std::vector<int> marks;
+};
+
+struct View {
+    double start = 0;
+    double end = 0;
+    double days_per_pixel = 0;
+};
+
+CurvePass::Input InputFor(const Samples& s, const View& v) {
+    CurvePass::Input in;
+    in.dates = &s.dates;
+    in.values = &s.values;
+    in.marks = &s.marks;
+    in.shown_start = v.start;
+    in.shown_end = v.end;
+    in.days_per_pixel = v.days_per_pixel;
+    in.centre = (v.start + v.end) / 2;
+    return in;
+}
+
+// The pass written out as plainly as possible, sample numbers from 1, every step as it reads:
+// nothing skipped, every line drawn (also those of no length).
+CurvePass::Result Reference(const Samples& s, const View& v) {
+    CurvePass::Result r;
+    const std::size_t n = s.dates.size();
+    const double centre = (v.start + v.end) / 2;
+    auto date = [&](std::size_t k) { return s.dates[k - 1]; };
+    auto value = [&](std::size_t k) { return s.values[k - 1]; };
+    auto mark = [&](std::size_t k) { return k - 1 < s.marks.size() ? s.marks[k - 1] : 0; };
+    auto point = [&](std::size_t k) { return QPointF(date(k) - centre, value(k)); };
+
+    r.first_shown = n + 1;
+    r.last_shown = 0;
+    std::size_t start_index = 0;
+    if (n != 0 && !(date(n) < v.start) && !(date(1) > v.end)) {
+        std::size_t i = 1;
+        while (date(i) < v.start) {
+            ++i;
+        }
+        start_index = i == 1 ? 1 : i - 1;
+    }
+    if (start_index == 0) {
+        return r;
+    }
+
+    std::size_t prev = start_index, hi = start_index, lo = start_index;
+    double boundary = v.start;
+    QPointF pen;
+    auto draw_to = [&](std::size_t k) {
+        if (mark(k) == 1) {
+            r.points.push_back(point(k));
+        } else {
+            r.lines.emplace_back(pen, point(k));
+        }
+        pen = point(k);
+    };
+    auto flush = [&] {
+        pen = point(prev);
+        if (hi < lo) {
+            draw_to(hi);
+            draw_to(lo);
+            prev = hi = lo;
+        } else {
+            draw_to(lo);
+            draw_to(hi);
+            prev = lo = hi;
+        }
+    };
+    for (std::size_t i = start_index; i <= n; ++i) {
+        if (v.start <= date(i) && date(i) <= v.end) {
+            r.first_shown = std::min(r.first_shown, i);
+            r.last_shown = std::max(r.last_shown, i);
+        }
+        if (value(i) >= value(hi)) {
+            hi = i;
+        }
+        if (value(i) <= value(lo)) {
+            lo = i;
+        }
+        if (date(i) > v.end || i >= n) {
+            flush();
+            break;
+        }
+        if (date(i) >= boundary) {
+            flush();
+            boundary = date(i) + v.days_per_pixel;
+        }
+    }
+
+    if (r.last_shown != 0) {
+        std::size_t smallest = r.first_shown, largest = r.first_shown;
+        double sum = 0;
+        for (std::size_t k = r.first_shown; k <= r.last_shown; ++k) {
+            if (value(k) > value(largest)) {
+                largest = k;
+            }
+            if (value(k) < value(smallest)) {
+                smallest = k;
+            }
+            sum += value(k);
+        }
+        r.smallest = smallest;
+        r.largest = largest;
+        r.average = sum / static_cast<double>(r.last_shown - r.first_shown + 1);
+    }
+    return r;
+}
+
+using Dot = std::pair<double, double>;
+using Segment = std::tuple<double, double, double, double>;
+
+bool IsDot(const QLineF& l) {
+    return l.x1() == l.x2() && l.y1() == l.y2();
+}
+
+// What a drawing sets, compared exactly: the lines that have a length, in order; the marked
+// points; and every single pixel position touched (points, ends of lines, lines of no length).
+struct Drawn {
+    std::vector<Segment> segments;
+    std::set<Dot> points;
+    std::set<Dot> dots;
+    bool operator==(const Drawn&) const = default;
+};
+
+Drawn DrawnBy(const CurvePass::Result& r) {
+    Drawn d;
+    for (const QLineF& l : r.lines) {
+        if (!IsDot(l)) {
+            d.segments.emplace_back(l.x1(), l.y1(), l.x2(), l.y2());
+        }
+        d.dots.emplace(l.x1(), l.y1());
+        d.dots.emplace(l.x2(), l.y2());
+    }
+    for (const QPointF& p : r.points) {
+        d.points.emplace(p.x(), p.y());
+        d.dots.emplace(p.x(), p.y());
+    }
+    return d;
+}
+
+void ExpectSameAsReference(const Samples& s, const View& v, const std::string& what) {
+    SCOPED_TRACE(what);
+    const CurvePass::Result want = Reference(s, v);
+    CurvePass::Result got;
+    CurvePass::Run(InputFor(s, v), got);
+    EXPECT_TRUE(DrawnBy(got) == DrawnBy(want));
+    // Lines of no length may be left out only where they set no new pixel.
+    EXPECT_LE(got.lines.size(), want.lines.size());
+    EXPECT_EQ(got.first_shown, want.first_shown);
+    EXPECT_EQ(got.last_shown, want.last_shown);
+    EXPECT_EQ(got.smallest, want.smallest);
+    EXPECT_EQ(got.largest, want.largest);
+    // Summed in another order, so equal up to rounding.
+    EXPECT_NEAR(got.average, want.average, 1e-12 * std::max(1.0, std::abs(want.average)));
+}
+
+TEST(CurvePass, MatchesPlainWalkOnRandomData) {
+    std::mt19937 rng(20190111);
+    for (int round = 0; round < 400; ++round) {
+        Samples s;
+        const int n = std::uniform_int_distribution<int>(1, 2000)(rng);
+        // Few distinct values so that equal lows and highs are common; repeated dates too.
+        std::uniform_int_distribution<int> value_level(0, round % 2 == 0 ? 4 : 1000);
+        std::uniform_int_distribution<int> date_gap(0, 3);
+        std::bernoulli_distribution marked(round % 3 == 0 ? 0.2 : 0.01);
+        double date = 40000;
+        for (int k = 0; k < n; ++k) {
+            date += date_gap(rng) / 1440.0;
+            s.dates.push_back(date);
+            s.values.push_back(value_level(rng) / 10.0);
+            s.marks.push_back(marked(rng) ? 1 : 0);
+        }
+        if (round % 5 == 0) {
+            s.marks.resize(s.marks.size() / 2);  // missing marks count as 0
+        }
+        // Shown ranges across, inside, beside and around the data, often ending on a sample.
+        const double first = s.dates.front(), last = s.dates.back(), span = last - first + 1;
+        std::uniform_real_distribution<double> where(first - span / 4, last + span / 4);
+        View v;
+        v.start = where(rng);
+        v.end = where(rng);
+        if (v.end < v.start) {
+            std::swap(v.start, v.end);
+        }
+        if (round % 4 == 1) {
+            v.start = s.dates[s.dates.size() / 3];
+            v.end = s.dates[s.dates.size() * 2 / 3];
+        }
+        const int columns = std::uniform_int_distribution<int>(5, 600)(rng);
+        v.days_per_pixel = (v.end - v.start) / columns;
+        ExpectSameAsReference(s, v, "round " + std::to_string(round));
+    }
+}
+
+TEST(CurvePass, MatchesPlainWalkOnShapedData) {
+    auto make = [](int n, auto value_of, auto mark_of) {
+        Samples s;
+        for (int k = 0; k < n; ++k) {
+            s.dates.push_back(43000 + k / 1440.0);
+            s.values.push_back(value_of(k));
+            s.marks.push_back(mark_of(k));
+        }
+        return s;
+    };
+    auto none = [](int) { return 0; };
+    const double minute = 1 / 1440.0;
+    struct Case {
+        const char* name;
+        Samples samples;
+        View view;
+    };
+    const Case cases[] = {
+        {"one sample",
+         make(
+             1, [](int) { return 20.0; }, none),
+         {42999, 43001, 0.01}},
+        {"one marked sample",
+         make(
+             1, [](int) { return 20.0; }, [](int) { return 1; }),
+         {42999, 43001, 0.01}},
+        {"flat",
+         make(
+             500, [](int) { return 21.5; }, none),
+         {43000, 43000 + 499 * minute, 0.01}},
+        {"rising, columns of many samples",
+         make(
+             3000, [](int k) { return k * 0.01; }, none),
+         {43000.3, 43001.5, 0.05}},
+        {"falling, a sample per column",
+         make(
+             300, [](int k) { return -k * 0.5; }, none),
+         {43000.01, 43000.1, minute / 2}},
+        {"sawtooth",
+         make(
+             2000, [](int k) { return (k % 7) * 1.0; }, none),
+         {43000.2, 43001.1, 0.013}},
+        {"every sample marked",
+         make(
+             200, [](int k) { return (k % 3) * 1.0; }, [](int) { return 1; }),
+         {43000, 43001, 0.004}},
+        {"range ends on samples",
+         make(
+             100, [](int k) { return (k * 37 % 11) * 1.0; }, none),
+         {43000 + 10 * minute, 43000 + 20 * minute, minute * 1.5}},
+        {"range narrower than a column",
+         make(
+             100, [](int k) { return (k * 37 % 11) * 1.0; }, none),
+         {43000 + 10.5 * minute, 43000 + 12.5 * minute, 1.0}},
+        {"range between two samples",
+         make(
+             100, [](int k) { return k * 1.0; }, none),
+         {43000 + 10.2 * minute, 43000 + 10.8 * minute, minute / 100}},
+    };
+    for (const Case& c : cases) {
+        ExpectSameAsReference(c.samples, c.view, c.name);
+    }
+}
+
+// Sample k (from 1) at day 43000 + k - 1 with value k × 10, for small hand-checked cases.
+Samples Daily(int n) {
+    Samples s;
+    for (int k = 1; k <= n; ++k) {
+        s.dates.push_back(43000 + k - 1);
+        s.values.push_back(k * 10.0);
+        s.marks.push_back(0);
+    }
+    return s;
+}
+
+TEST(CurvePass, MarkedSampleIsAPointWithAGapBeforeIt) {
+    Samples s = Daily(10);
+    s.marks[5] = 1;  // sample 6
+    const View v{43000, 43009, 0.5};
+    CurvePass::Result r;
+    CurvePass::Run(InputFor(s, v), r);
+    const double centre = 43004.5;
+    const QPointF sample5(43004 - centre, 50), sample6(43005 - centre, 60),
+        sample7(43006 - centre, 70);
+
+    ASSERT_EQ(r.points.size(), 1u);
+    EXPECT_EQ(r.points[0], sample6);
+    for (const QLineF& l : r.lines) {
+        EXPECT_FALSE(l.p2() == sample6) << "a line runs into the marked sample";
+        EXPECT_FALSE(l.p1() == sample5 && l.p2() != sample5) << "a line leaves the sample before";
+    }
+    // The next segment starts at the marked sample.
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), QLineF(sample6, sample7)), r.lines.end());
+}
+
+TEST(CurvePass, ShownRangeBesideTheDataDrawsNothing) {
+    const Samples s = Daily(50);
+    const View views[] = {{42000, 42999.5, 0.01}, {43049.5, 44000, 0.01}};
+    for (const View& v : views) {
+        CurvePass::Result r;
+        // A result left over from an earlier drawing must come back empty.
+        CurvePass::Run(InputFor(s, {43000, 43049, 0.01}), r);
+        ASSERT_FALSE(r.lines.empty());
+        CurvePass::Run(InputFor(s, v), r);
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_TRUE(r.points.empty());
+        EXPECT_EQ(r.first_shown, 51u);
+        EXPECT_EQ(r.last_shown, 0u);
+        EXPECT_FALSE(r.HasStatistics());
+        EXPECT_EQ(r.average, 0.0);
+    }
+    CurvePass::Result r;
+    const Samples none;
+    CurvePass::Run(InputFor(none, {0, 1, 0.01}), r);
+    EXPECT_EQ(r.first_shown, 1u);
+    EXPECT_TRUE(r.lines.empty());
+}
+
+TEST(CurvePass, CurveEntersFromBeforeTheStartAndLeavesAfterTheEnd) {
+    const Samples s = Daily(100);
+    const View v{43010.5, 43020.5, 0.001};  // samples 12..21 shown
+    const double centre = (v.start + v.end) / 2;
+    CurvePass::Result r;
+    CurvePass::Run(InputFor(s, v), r);
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.front().p1(), QPointF(43010 - centre, 110));  // sample 11
+    EXPECT_EQ(r.lines.back().p2(), QPointF(43021 - centre, 220));   // sample 22
+    for (const QLineF& l : r.lines) {
+        EXPECT_GE(l.x1(), 43010 - centre);
+        EXPECT_LE(l.x2(), 43021 - centre);
+    }
+    EXPECT_EQ(r.first_shown, 12u);
+    EXPECT_EQ(r.last_shown, 21u);
+}
+
+TEST(CurvePass, LongRunDrawsAtMostTwoLinesPerPixelColumn) {
+    constexpr int kSamples = 500'000;
+    constexpr int kColumns = 1000;
+    Samples s;
+    std::mt19937 rng(7);
+    std::normal_distribution<double> noise(0, 0.3);
+    for (int k = 0; k < kSamples; ++k) {
+        s.dates.push_back(43000 + k * 10 / 86400.0);
+        s.values.push_back(20 + 5 * std::sin(k / 20000.0) + noise(rng));
+    }
+    s.marks.assign(kSamples, 0);
+    View v{s.dates.front(), s.dates.back(), 0};
+    v.days_per_pixel = (v.end - v.start) / kColumns;
+    CurvePass::Result r;
+    CurvePass::Run(InputFor(s, v), r);
+    EXPECT_LE(r.lines.size(), 2u * kColumns + 4);
+    EXPECT_GE(r.lines.size(), std::size_t{kColumns});
+    EXPECT_EQ(r.first_shown, 1u);
+    EXPECT_EQ(r.last_shown, std::size_t{kSamples});
+}
+
+TEST(CurvePass, StatisticsNameTheEarliestOfEqualExtremes) {
+    Samples s = Daily(8);
+    s.values = {-9, 5, 1, 9, 1, 9, 5, 99};  // sample 1 and 8 lie outside the shown range
+    const View v{43000.5, 43006.5, 0.1};
+    CurvePass::Result r;
+    CurvePass::Run(InputFor(s, v), r);
+    EXPECT_EQ(r.first_shown, 2u);
+    EXPECT_EQ(r.last_shown, 7u);
+    EXPECT_EQ(r.smallest, 3u);
+    EXPECT_EQ(r.largest, 4u);
+    EXPECT_DOUBLE_EQ(r.average, 30.0 / 6);
+}
+
+}  // namespace

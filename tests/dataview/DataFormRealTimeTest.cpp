@@ -1,0 +1,319 @@
+// The data window's real-time run: the moving view after the first and later samples, auto-scroll
+// on and off, the ways a run ends (end button, panel, unplugging, closing, the sample limit) and
+// the save question that follows. The samples are handed in as the protocol hands them over.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "app/ApplicationStatus.h"
+#include "common/DayNumber.h"
+#include "common/Format.h"
+#include "dataview/DataForm.h"
+#include "dataview/DataListView.h"
+#include "dataview/GraphPicture.h"
+#include "dataview/RealTimeRecorder.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
+#include "platform/SettingsStore.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingFrontend.h"
+#include "support/Screenshot.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400;
+constexpr double kMinute = 1.0 / 1440;
+const double kStart = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
+
+std::vector<DataChannel> Sample(double temperature) {
+    return {{kKindTemperatureC, {temperature}}, {kKindHumidity, {50}}, {kKindDewPointC, {10}}};
+}
+
+// The first sample as the protocol makes it (or a longer run of them, to reach the limit fast).
+DataSet First(double date, double temperature, std::size_t samples = 1) {
+    DataSet d;
+    d.channels = Sample(temperature);
+    for (DataChannel& channel : d.channels) {
+        channel.values.assign(samples, channel.values.front());
+    }
+    for (std::size_t i = 0; i < samples; ++i) {
+        d.dates.push_back(date + static_cast<double>(i) * 2 * kSecond);
+    }
+    d.marks.assign(samples, 0);
+    d.marks.front() = 1;
+    d.data_form_type = kRealTimeData;
+    d.hard_stat[HardStatusField::RecognitionName] = FieldValue::Text(QStringLiteral("0012"));
+    return d;
+}
+
+class DataFormRealTimeTest : public testing::Test {
+  protected:
+    DataFormRealTimeTest() { clock_.SetNow(kStart); }
+    ~DataFormRealTimeTest() override {
+        for (const QPointer<DataForm>& form : forms_) {
+            delete form.data();
+        }
+    }
+
+    // A window measuring at the interval; no logger is connected, so its requests go nowhere
+    // and the samples are handed in through Run().
+    DataForm* Start(const QString& interval) {
+        auto* form = new DataForm(status_, settings_);
+        forms_.push_back(form);
+        form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet&, QString*) {
+            ++saves_;
+            return save_result_;
+        });
+        form->RealStart(interval);
+        return form;
+    }
+    // What the protocol reaches: the application's RealDataForm.
+    RealTimeWindow& Run() {
+        EXPECT_NE(status_.RealDataForm(), nullptr);
+        return *status_.RealDataForm();
+    }
+    static void DeleteClosedWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir dir_;
+    SettingsStore settings_{dir_.filePath("config")};
+    ManualClock clock_{0, 25};
+    FakeSerialPort port_;
+    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
+    RecordingFrontend frontend_;
+    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
+    std::vector<QPointer<DataForm>> forms_;
+    int saves_ = 0;
+    bool save_result_ = true;
+};
+
+struct SpanCase {
+    const char* interval;
+    double span;  // days
+    double lead;  // how far the view starts before the first sample, days
+};
+
+TEST_F(DataFormRealTimeTest, FirstSampleShowsTheMovingWindow) {
+    // 10 s × 10 is below the least span of ten minutes.
+    const SpanCase cases[] = {{"10秒", 10 * kMinute, kMinute}, {"5分", 50 * kMinute, 5 * kMinute}};
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(c.interval);
+        DataForm* form = Start(QString::fromUtf8(c.interval));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->FileSaveCommand()->isEnabled());
+        Run().AllDataSet(First(kStart, 20));
+
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->RealFrame()->isVisible());
+        EXPECT_TRUE(form->RealAutoCheck()->isChecked());
+        EXPECT_FALSE(form->NavigationEnabled());
+        EXPECT_FALSE(form->FileSaveCommand()->isEnabled());
+        EXPECT_DOUBLE_EQ(form->ShownStart(), kStart - c.lead);
+        EXPECT_DOUBLE_EQ(form->ShownEnd(), kStart - c.lead + c.span);
+        EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 22.5);
+        EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 17.5);
+        EXPECT_GE(form->Data().dates.capacity(), RealTimeRecorder::kMaxSamples);
+        EXPECT_GE(form->Data().channels[2].values.capacity(), RealTimeRecorder::kMaxSamples);
+        form->RealEnd();
+    }
+}
+
+TEST_F(DataFormRealTimeTest, LaterSamplesAreListedAndMoveTheWindowAtItsEnd) {
+    DataForm* form = Start(QStringLiteral("10秒"));
+    Run().AllDataSet(First(kStart, 20));
+    const double window_end = kStart + 9 * kMinute;
+
+    Run().OneDataSet(Sample(25), kStart + 300 * kSecond);
+    EXPECT_EQ(form->ListView()->RowCount(), 2);
+    EXPECT_FALSE(form->SavedFlag());
+    EXPECT_DOUBLE_EQ(form->ShownStart(), kStart - kMinute);
+    EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 27.5);
+    EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 17.5);
+    Run().OneDataSet(Sample(25), kStart + 400 * kSecond);
+    EXPECT_EQ(form->Channels()[0].extremes.largest, 1u);  // a tie keeps the earliest
+    EXPECT_EQ(form->Channels()[0].extremes.smallest, 0u);
+
+    Run().OneDataSet(Sample(22), window_end);
+    EXPECT_DOUBLE_EQ(form->ShownStart(), window_end - kMinute);
+    EXPECT_DOUBLE_EQ(form->ShownEnd(), window_end + 9 * kMinute);
+    EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 24.5);
+    EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 19.5);
+
+    // A sample dated before the one before it (a clock set back) is listed at the kept date.
+    Run().OneDataSet(Sample(21), kStart - 1);
+    EXPECT_EQ(form->Data().dates.back(), window_end);
+    EXPECT_EQ(form->Data().hard_stat[HardStatusField::LastRecordTime].ToReal(), window_end);
+    EXPECT_EQ(form->InfoText(2), FormatDate(window_end, u"yyyy/mm/dd hh:nn:ss"));
+    EXPECT_EQ(form->InfoText(4), "5" + StatusWord(17));
+    EXPECT_EQ(form->Data().SampleCount(), 5u);
+    EXPECT_EQ(form->ListView()->RowCount(), 5);
+    // The window holds the run; the recorder keeps only the sample it handed over last.
+    EXPECT_EQ(form->Recorder()->Data().SampleCount(), 1u);
+    EXPECT_EQ(form->Recorder()->SampleCount(), 5u);
+}
+
+TEST_F(DataFormRealTimeTest, AutoScrollOffKeepsTheViewAndTickingAgainJumpsToTheWindow) {
+    DataForm* form = Start(QStringLiteral("10秒"));
+    Run().AllDataSet(First(kStart, 20));
+    form->RealAutoCheck()->click();
+    EXPECT_TRUE(form->NavigationEnabled());
+    form->RunGraphCommand(GraphCommand::DateZoomIn);
+    const double start = form->ShownStart();
+    const double end = form->ShownEnd();
+    EXPECT_GT(start, kStart - kMinute);
+
+    Run().OneDataSet(Sample(30), kStart + 20 * kMinute);  // past the window's end
+    EXPECT_EQ(form->ListView()->RowCount(), 2);
+    EXPECT_EQ(form->ShownStart(), start);
+    EXPECT_EQ(form->ShownEnd(), end);
+
+    form->RealAutoCheck()->click();
+    EXPECT_FALSE(form->NavigationEnabled());
+    EXPECT_DOUBLE_EQ(form->ShownStart(), kStart + 19 * kMinute);
+    EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 32.5);
+}
+
+struct EndCase {
+    const char* name;
+    int samples;
+    int how;  // 0 the end button, 1 the panel's button (RealDataForm), 2 unplugging
+    bool asked;
+    bool stays;
+};
+
+TEST_F(DataFormRealTimeTest, EndingTheRunKeepsTheSamplesOrClosesAnEmptyWindow) {
+    const EndCase cases[] = {
+        {"end button", 2, 0, true, true},
+        {"panel's button", 2, 1, true, true},
+        {"unplugging", 2, 2, true, true},
+        {"no sample taken: closes without a question", 0, 1, false, false},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<DataForm> form = Start(QStringLiteral("2秒"));
+        if (c.samples > 0) {
+            Run().AllDataSet(First(kStart, 20));
+            Run().OneDataSet(Sample(21), kStart + 2 * kSecond);
+        }
+        frontend_.questions.clear();
+        frontend_.answers = {false};
+        switch (c.how) {
+            case 0:
+                form->RealEndCommand()->click();
+                break;
+            case 1:
+                Run().RealEnd();
+                break;
+            default:
+                status_.SetDirectlyConnectedDevice({QStringLiteral("ZRK02001"), {}, 0, 3});
+                status_.CheckDevicePresence();  // the bus is empty: the logger has gone
+                EXPECT_EQ(status_.GetConnectionState(), 0);
+                break;
+        }
+        EXPECT_EQ(status_.RealDataForm(), nullptr);
+        EXPECT_EQ(frontend_.questions.size(), c.asked ? 1 : 0);
+        DeleteClosedWindows();
+        ASSERT_EQ(!form.isNull(), c.stays);
+        if (!c.stays) {
+            continue;
+        }
+        EXPECT_FALSE(form->IsMeasuring());
+        EXPECT_EQ(form->Data().SampleCount(), 2u);
+        EXPECT_EQ(form->Data().dates.capacity(), 2u);
+        EXPECT_FALSE(form->RealFrame()->isVisible());
+        EXPECT_FALSE(form->RealAutoCheck()->isChecked());
+        EXPECT_TRUE(form->NavigationEnabled());
+        EXPECT_TRUE(form->FileSaveCommand()->isEnabled());
+        // Printing comes with the print dialog.
+        EXPECT_FALSE(form->PrintOutCommand()->isEnabled());
+        // A late reply of the ended run is not taken.
+        form->Recorder()->OneDataSet(Sample(22), kStart + 4 * kSecond);
+        EXPECT_EQ(form->Data().SampleCount(), 2u);
+    }
+}
+
+struct CloseCase {
+    const char* name;
+    bool answer;
+    bool save_result;
+    bool closes;
+};
+
+TEST_F(DataFormRealTimeTest, ClosingWhileMeasuringEndsTheRunThenAsksOnce) {
+    const CloseCase cases[] = {
+        {"No closes", false, true, true},
+        {"Yes with a saved file closes", true, true, true},
+        {"Yes with a failed save stays open, ended", true, false, false},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<DataForm> form = Start(QStringLiteral("10秒"));
+        Run().AllDataSet(First(kStart, 20));
+        frontend_.questions.clear();
+        frontend_.answers = {c.answer};
+        saves_ = 0;
+        save_result_ = c.save_result;
+        EXPECT_EQ(form->close(), c.closes);
+        EXPECT_EQ(status_.RealDataForm(), nullptr);
+        ASSERT_EQ(frontend_.questions.size(), 1);
+        EXPECT_EQ(frontend_.questions.first(), " '" + form->Caption() + "' " + MessageText(51));
+        EXPECT_EQ(saves_, c.answer ? 1 : 0);
+        if (!c.closes) {
+            EXPECT_FALSE(form->IsMeasuring());
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_FALSE(form->RealFrame()->isVisible());
+        }
+    }
+}
+
+TEST_F(DataFormRealTimeTest, StopsAtHalfAMillionSamples) {
+    DataForm* form = Start(QStringLiteral("2秒"));
+    const std::size_t limit = RealTimeRecorder::kMaxSamples;
+    Run().AllDataSet(First(kStart, 20, limit - 1));
+    RealTimeWindow& run = Run();
+    run.OneDataSet(Sample(21), kStart + 1);
+    EXPECT_EQ(frontend_.messages, QStringList{MessageText(124)});
+    EXPECT_EQ(MessageText(124), "リアルタイム測定を終了します");
+    EXPECT_EQ(status_.RealDataForm(), nullptr);
+    EXPECT_FALSE(form->IsMeasuring());
+    EXPECT_EQ(form->Data().SampleCount(), limit);
+    EXPECT_EQ(form->ListView()->RowCount(), static_cast<int>(limit));
+    run.OneDataSet(Sample(22), kStart + 2);  // a reply after the limit is not taken
+    EXPECT_EQ(form->Data().SampleCount(), limit);
+    EXPECT_EQ(form->Data().channels[0].values.size(), limit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataFormRealTimeTest, ScrollingWindowTakesNoDragBoxAndItsPicture) {
+    DataForm* form = Start(QStringLiteral("10秒"));
+    form->resize(1200, 900);
+    Run().AllDataSet(First(kStart, 20));
+    for (int i = 1; i < 40; ++i) {
+        const double x = i;
+        Run().OneDataSet(Sample(20 + 2 * std::sin(x / 6)), kStart + 10 * x * kSecond);
+    }
+    form->FlushGraphs();
+    // While the view scrolls by itself, a press on a graph starts no box.
+    GraphPicture* graph = form->Graph(0);
+    QTest::mousePress(graph, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(graph, QPoint(600, 200));
+    EXPECT_FALSE(graph->ShowsDragBox());
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, QPoint(600, 200));
+    EXPECT_FALSE(form->findChild<QPushButton*>("G_ZOOM_IN_Command0")->isEnabled());
+    EXPECT_TRUE(SaveScreenshot(*form, "DataForm-realtime"));
+}
+
+}  // namespace
