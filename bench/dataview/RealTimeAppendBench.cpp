@@ -25,22 +25,6 @@ namespace {
 constexpr double kSecond = 1.0 / 86400;
 const double kStart = DayNumberFromParts(2019, 1, 11, 9, 5, 0);
 
-// A front end that shows nothing and answers No: the run's end must not wait for a hand.
-class QuietFrontend final : public Frontend {
-  public:
-    void EnablePanel(bool) override {}
-    void UpdatePindleInfomation() override {}
-    void EnableMainWindow(bool) override {}
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    void SetBusyPointer(bool) override {}
-    void ShowProgress(double, const QString&, const QString&) override {}
-    void CloseProgress() override {}
-    void LowerMainWindow() override {}
-    void RaiseMainWindow() override {}
-    void OpenDataWindow(const DataSet&) override {}
-};
-
 std::vector<DataChannel> Sample(std::size_t i) {
     const double t = static_cast<double>(i);
     return {{kKindTemperatureC, {std::round(2150.0 + 800.0 * std::sin(t / 900.0)) / 100}},
@@ -121,7 +105,8 @@ class RealTimeShell {
     ManualClock clock_{0, 25};
     std::unique_ptr<Ftd2xx> ftdi_;
     QtSerialPortAdapter port_;
-    QuietFrontend frontend_;
+    // Shows nothing and answers No: the run's end must not wait for a hand.
+    NullFrontend frontend_;
     ApplicationStatus status_;
     std::unique_ptr<DataForm> form_;
     std::size_t next_ = 0;
@@ -165,17 +150,3 @@ void BM_RunOfHalfAMillionSamples(benchmark::State& state) {
 BENCHMARK(BM_RunOfHalfAMillionSamples)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,6 +17,7 @@
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "dataview/DataForm.h"
+#include "dataview/DataFormRig.h"
 #include "dataview/DataListView.h"
 #include "dataview/GraphPicture.h"
 #include "dataview/RealTimeRecorder.h"
@@ -30,9 +31,8 @@
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400;
 constexpr double kMinute = 1.0 / 1440;
-const double kStart = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
+const double kRunStart = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
 
 std::vector<DataChannel> Sample(double temperature) {
     return {{kKindTemperatureC, {temperature}}, {kKindHumidity, {50}}, {kKindDewPointC, {10}}};
@@ -55,14 +55,9 @@ DataSet First(double date, double temperature, std::size_t samples = 1) {
     return d;
 }
 
-class DataFormRealTimeTest : public testing::Test {
+class DataFormRealTimeTest : public DataFormTest {
   protected:
-    DataFormRealTimeTest() { clock_.SetNow(kStart); }
-    ~DataFormRealTimeTest() override {
-        for (const QPointer<DataForm>& form : forms_) {
-            delete form.data();
-        }
-    }
+    DataFormRealTimeTest() { clock_.SetNow(kRunStart); }
 
     // A window measuring at the interval; no logger is connected, so its requests go nowhere
     // and the samples are handed in through Run().
@@ -84,17 +79,6 @@ class DataFormRealTimeTest : public testing::Test {
     static void DeleteClosedWindows() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    QTemporaryDir dir_;
-    SettingsStore settings_{dir_.filePath("config")};
-    ManualClock clock_{0, 25};
-    FakeSerialPort port_;
-    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
-    RecordingFrontend frontend_;
-    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    std::vector<QPointer<DataForm>> forms_;
-    int saves_ = 0;
-    bool save_result_ = true;
 };
 
 struct SpanCase {
@@ -111,15 +95,15 @@ TEST_F(DataFormRealTimeTest, FirstSampleShowsTheMovingWindow) {
         DataForm* form = Start(QString::fromUtf8(c.interval));
         EXPECT_FALSE(form->isVisible());
         EXPECT_FALSE(form->FileSaveCommand()->isEnabled());
-        Run().AllDataSet(First(kStart, 20));
+        Run().AllDataSet(First(kRunStart, 20));
 
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->RealFrame()->isVisible());
         EXPECT_TRUE(form->RealAutoCheck()->isChecked());
         EXPECT_FALSE(form->NavigationEnabled());
         EXPECT_FALSE(form->FileSaveCommand()->isEnabled());
-        EXPECT_DOUBLE_EQ(form->ShownStart(), kStart - c.lead);
-        EXPECT_DOUBLE_EQ(form->ShownEnd(), kStart - c.lead + c.span);
+        EXPECT_DOUBLE_EQ(form->ShownStart(), kRunStart - c.lead);
+        EXPECT_DOUBLE_EQ(form->ShownEnd(), kRunStart - c.lead + c.span);
         EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 22.5);
         EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 17.5);
         EXPECT_GE(form->Data().dates.capacity(), RealTimeRecorder::kMaxSamples);
@@ -130,16 +114,16 @@ TEST_F(DataFormRealTimeTest, FirstSampleShowsTheMovingWindow) {
 
 TEST_F(DataFormRealTimeTest, LaterSamplesAreListedAndMoveTheWindowAtItsEnd) {
     DataForm* form = Start(QStringLiteral("10秒"));
-    Run().AllDataSet(First(kStart, 20));
-    const double window_end = kStart + 9 * kMinute;
+    Run().AllDataSet(First(kRunStart, 20));
+    const double window_end = kRunStart + 9 * kMinute;
 
-    Run().OneDataSet(Sample(25), kStart + 300 * kSecond);
+    Run().OneDataSet(Sample(25), kRunStart + 300 * kSecond);
     EXPECT_EQ(form->ListView()->RowCount(), 2);
     EXPECT_FALSE(form->SavedFlag());
-    EXPECT_DOUBLE_EQ(form->ShownStart(), kStart - kMinute);
+    EXPECT_DOUBLE_EQ(form->ShownStart(), kRunStart - kMinute);
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 27.5);
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 17.5);
-    Run().OneDataSet(Sample(25), kStart + 400 * kSecond);
+    Run().OneDataSet(Sample(25), kRunStart + 400 * kSecond);
     EXPECT_EQ(form->Channels()[0].extremes.largest, 1u);  // a tie keeps the earliest
     EXPECT_EQ(form->Channels()[0].extremes.smallest, 0u);
 
@@ -150,7 +134,7 @@ TEST_F(DataFormRealTimeTest, LaterSamplesAreListedAndMoveTheWindowAtItsEnd) {
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 19.5);
 
     // A sample dated before the one before it (a clock set back) is listed at the kept date.
-    Run().OneDataSet(Sample(21), kStart - 1);
+    Run().OneDataSet(Sample(21), kRunStart - 1);
     EXPECT_EQ(form->Data().dates.back(), window_end);
     EXPECT_EQ(form->Data().hard_stat[HardStatusField::LastRecordTime].ToReal(), window_end);
     EXPECT_EQ(form->InfoText(2), FormatDate(window_end, u"yyyy/mm/dd hh:nn:ss"));
@@ -164,22 +148,22 @@ TEST_F(DataFormRealTimeTest, LaterSamplesAreListedAndMoveTheWindowAtItsEnd) {
 
 TEST_F(DataFormRealTimeTest, AutoScrollOffKeepsTheViewAndTickingAgainJumpsToTheWindow) {
     DataForm* form = Start(QStringLiteral("10秒"));
-    Run().AllDataSet(First(kStart, 20));
+    Run().AllDataSet(First(kRunStart, 20));
     form->RealAutoCheck()->click();
     EXPECT_TRUE(form->NavigationEnabled());
     form->RunGraphCommand(GraphCommand::DateZoomIn);
     const double start = form->ShownStart();
     const double end = form->ShownEnd();
-    EXPECT_GT(start, kStart - kMinute);
+    EXPECT_GT(start, kRunStart - kMinute);
 
-    Run().OneDataSet(Sample(30), kStart + 20 * kMinute);  // past the window's end
+    Run().OneDataSet(Sample(30), kRunStart + 20 * kMinute);  // past the window's end
     EXPECT_EQ(form->ListView()->RowCount(), 2);
     EXPECT_EQ(form->ShownStart(), start);
     EXPECT_EQ(form->ShownEnd(), end);
 
     form->RealAutoCheck()->click();
     EXPECT_FALSE(form->NavigationEnabled());
-    EXPECT_DOUBLE_EQ(form->ShownStart(), kStart + 19 * kMinute);
+    EXPECT_DOUBLE_EQ(form->ShownStart(), kRunStart + 19 * kMinute);
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 32.5);
 }
 
@@ -202,8 +186,8 @@ TEST_F(DataFormRealTimeTest, EndingTheRunKeepsTheSamplesOrClosesAnEmptyWindow) {
         SCOPED_TRACE(c.name);
         QPointer<DataForm> form = Start(QStringLiteral("2秒"));
         if (c.samples > 0) {
-            Run().AllDataSet(First(kStart, 20));
-            Run().OneDataSet(Sample(21), kStart + 2 * kSecond);
+            Run().AllDataSet(First(kRunStart, 20));
+            Run().OneDataSet(Sample(21), kRunStart + 2 * kSecond);
         }
         frontend_.questions.clear();
         frontend_.answers = {false};
@@ -237,7 +221,7 @@ TEST_F(DataFormRealTimeTest, EndingTheRunKeepsTheSamplesOrClosesAnEmptyWindow) {
         // Printing comes with the print dialog.
         EXPECT_FALSE(form->PrintOutCommand()->isEnabled());
         // A late reply of the ended run is not taken.
-        form->Recorder()->OneDataSet(Sample(22), kStart + 4 * kSecond);
+        form->Recorder()->OneDataSet(Sample(22), kRunStart + 4 * kSecond);
         EXPECT_EQ(form->Data().SampleCount(), 2u);
     }
 }
@@ -258,7 +242,7 @@ TEST_F(DataFormRealTimeTest, ClosingWhileMeasuringEndsTheRunThenAsksOnce) {
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<DataForm> form = Start(QStringLiteral("10秒"));
-        Run().AllDataSet(First(kStart, 20));
+        Run().AllDataSet(First(kRunStart, 20));
         frontend_.questions.clear();
         frontend_.answers = {c.answer};
         saves_ = 0;
@@ -279,16 +263,16 @@ TEST_F(DataFormRealTimeTest, ClosingWhileMeasuringEndsTheRunThenAsksOnce) {
 TEST_F(DataFormRealTimeTest, StopsAtHalfAMillionSamples) {
     DataForm* form = Start(QStringLiteral("2秒"));
     const std::size_t limit = RealTimeRecorder::kMaxSamples;
-    Run().AllDataSet(First(kStart, 20, limit - 1));
+    Run().AllDataSet(First(kRunStart, 20, limit - 1));
     RealTimeWindow& run = Run();
-    run.OneDataSet(Sample(21), kStart + 1);
+    run.OneDataSet(Sample(21), kRunStart + 1);
     EXPECT_EQ(frontend_.messages, QStringList{MessageText(124)});
     EXPECT_EQ(MessageText(124), "リアルタイム測定を終了します");
     EXPECT_EQ(status_.RealDataForm(), nullptr);
     EXPECT_FALSE(form->IsMeasuring());
     EXPECT_EQ(form->Data().SampleCount(), limit);
     EXPECT_EQ(form->ListView()->RowCount(), static_cast<int>(limit));
-    run.OneDataSet(Sample(22), kStart + 2);  // a reply after the limit is not taken
+    run.OneDataSet(Sample(22), kRunStart + 2);  // a reply after the limit is not taken
     EXPECT_EQ(form->Data().SampleCount(), limit);
     EXPECT_EQ(form->Data().channels[0].values.size(), limit);
 }
@@ -300,10 +284,10 @@ namespace {
 TEST_F(DataFormRealTimeTest, ScrollingWindowTakesNoDragBoxAndItsPicture) {
     DataForm* form = Start(QStringLiteral("10秒"));
     form->resize(1200, 900);
-    Run().AllDataSet(First(kStart, 20));
+    Run().AllDataSet(First(kRunStart, 20));
     for (int i = 1; i < 40; ++i) {
         const double x = i;
-        Run().OneDataSet(Sample(20 + 2 * std::sin(x / 6)), kStart + 10 * x * kSecond);
+        Run().OneDataSet(Sample(20 + 2 * std::sin(x / 6)), kRunStart + 10 * x * kSecond);
     }
     form->FlushGraphs();
     // While the view scrolls by itself, a press on a graph starts no box.

@@ -31,6 +31,7 @@
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
 #include "protocol/LoggerOperation.h"
+#include "support/BoxAnswerer.h"
 #include "support/EventLoop.h"
 #include "support/SimulatorProcess.h"
 
@@ -59,31 +60,12 @@ class DataWindowDownload : public testing::Test {
                          [this](const ChainResult& result) { chains_.push_back(result); });
         QObject::connect(&device_watch_, &QTimer::timeout, &status_,
                          [this] { status_.CheckDevicePresence(); });
-        // A message box would hold the test in its own event loop: it is noted and answered
-        // "No" (or closed), so the test fails on it instead of hanging.
-        QObject::connect(&box_answer_, &QTimer::timeout, &status_, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            boxes_ << box->text();
-            QAbstractButton* button = box->button(QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button != nullptr) {
-                button->click();
-            } else {
-                box->done(0);
-            }
-        });
-        box_answer_.start(100);
     }
 
     // The panel goes with the main window before the core: nothing may reach it on the way out.
     ~DataWindowDownload() override {
         device_watch_.stop();
-        box_answer_.stop();
+        box_answer_.Stop();
         frontend_.SetPanel(nullptr, nullptr);
     }
 
@@ -137,9 +119,9 @@ class DataWindowDownload : public testing::Test {
     MainForm main_form_{settings_};
     QWidget* panel_ = nullptr;
     QTimer device_watch_;
-    QTimer box_answer_;
+    BoxAnswerer box_answer_;
     std::vector<ChainResult> chains_;
-    QStringList boxes_;
+    QStringList& boxes_ = box_answer_.Texts();
     SimulatorProcess sim_;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
+#include "support/BoxAnswerer.h"
 #include "support/EventLoop.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
@@ -60,30 +61,11 @@ class RealTimePanel : public testing::Test {
         frontend_.UpdatePindleInfomation();
         QObject::connect(&device_watch_, &QTimer::timeout, &status_,
                          [this] { status_.CheckDevicePresence(); });
-        // A message box is noted and answered "No" (or OK), so the test goes on instead of
-        // waiting for a hand.
-        QObject::connect(&box_answer_, &QTimer::timeout, &status_, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            boxes_ << box->text();
-            QAbstractButton* button = box->button(QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button != nullptr) {
-                button->click();
-            } else {
-                box->done(0);
-            }
-        });
-        box_answer_.start(100);
     }
 
     ~RealTimePanel() override {
         device_watch_.stop();
-        box_answer_.stop();
+        box_answer_.Stop();
         if (RealTimeWindow* running = status_.RealDataForm()) {
             running->RealEnd();
         }
@@ -126,8 +108,8 @@ class RealTimePanel : public testing::Test {
     MainForm main_form_{settings_};
     QWidget* panel_ = nullptr;
     QTimer device_watch_;
-    QTimer box_answer_;
-    QStringList boxes_;
+    BoxAnswerer box_answer_;
+    QStringList& boxes_ = box_answer_.Texts();
     SimulatorProcess sim_;
 };
 
