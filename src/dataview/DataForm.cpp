@@ -127,8 +127,13 @@ void DataForm::AllDataSet(const DataSet& data_set) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr) {
         sub->show();
         sub->raise();
-        if (sub->mdiArea() != nullptr) {
-            sub->mdiArea()->setActiveSubWindow(sub);
+        if (QMdiArea* area = sub->mdiArea(); area != nullptr) {
+            // The area's own placement may push a large window past its right or bottom edge,
+            // hiding the graphs' buttons: it is moved back inside as far as its size allows.
+            const QSize room = area->viewport()->size();
+            sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                      std::max(0, std::min(sub->y(), room.height() - sub->height())));
+            area->setActiveSubWindow(sub);
         }
     }
     LayOut();

@@ -367,6 +367,15 @@ TEST_F(DataFormTest, MainWindowOpensDownloadedDataAndAsksBeforeItCloses) {
     EXPECT_EQ(sub->windowTitle(),
               "ダウンロードデータ - 識別番号:0012 先頭記録日時:2019/01/11 09:05:03");
     EXPECT_EQ(status_.FillingDataForm(), nullptr);
+    // A second window, placed further right by the area, stays inside it (file data: nothing to
+    // save when the main window closes).
+    DataSet file = Downloaded(30);
+    file.data_form_type = kFileData;
+    QMdiSubWindow* second = main_form.OpenDataWindow(file);
+    ASSERT_NE(second, nullptr);
+    EXPECT_LE(second->geometry().right(), main_form.MdiArea()->viewport()->width());
+    EXPECT_LE(second->geometry().bottom(), main_form.MdiArea()->viewport()->height());
+    main_form.MdiArea()->setActiveSubWindow(sub);
     // The information panel's rows: label and text.
     const QString expected[7][2] = {
         {"識別番号", "0012"},
