@@ -2,10 +2,8 @@
 #include "app/MainPlacement.h"
 
 #include <QString>
-#include <cmath>
 
 #include "common/Identity.h"
-#include "common/LeadingNumber.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -13,13 +11,7 @@ namespace {
 const QString kSection = QStringLiteral("MainForm");
 
 double ReadNumber(const SettingsStore& store, const QString& key, double default_value) {
-    const QString text = store.Read(AppTitle(), kSection, key);
-    if (text.isNull()) {
-        return default_value;
-    }
-    const double value = LeadingNumber(QStringView(text));
-    // A stored text too large for a number is as unreadable as one that is not a number.
-    return std::isfinite(value) ? value : 0.0;
+    return store.ReadNumber(AppTitle(), kSection, key, default_value);
 }
 
 QString SingleText(double value) {

@@ -3,10 +3,8 @@
 
 #include <QString>
 #include <algorithm>
-#include <cmath>
 
 #include "common/Identity.h"
-#include "common/LeadingNumber.h"
 #include "platform/SettingsStore.h"
 
 namespace DataFormLayout {
@@ -177,12 +175,7 @@ namespace {
 const QString kSection = QStringLiteral("DataForm");
 
 double ReadNumber(const SettingsStore& store, const QString& key, double default_value) {
-    const QString text = store.Read(AppTitle(), kSection, key);
-    if (text.isNull()) {
-        return default_value;
-    }
-    const double value = LeadingNumber(QStringView(text));
-    return std::isfinite(value) ? value : 0.0;
+    return store.ReadNumber(AppTitle(), kSection, key, default_value);
 }
 
 }  // namespace

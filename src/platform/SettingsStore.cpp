@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
+
+#include "common/LeadingNumber.h"
 
 namespace {
 
@@ -35,4 +38,15 @@ bool SettingsStore::Write(const QString& app, const QString& section, const QStr
     settings.setValue(GroupKey(section, key), value);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+double SettingsStore::ReadNumber(const QString& app, const QString& section, const QString& key,
+                                 double default_value) const {
+    const QString text = Read(app, section, key);
+    if (text.isNull()) {
+        return default_value;
+    }
+    const double value = LeadingNumber(QStringView(text));
+    // A stored text too large for a number is as unreadable as one that is not a number.
+    return std::isfinite(value) ? value : 0.0;
 }

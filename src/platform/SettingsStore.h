@@ -14,6 +14,10 @@ class SettingsStore {
     // The stored text, or default_value when the key is absent.
     QString Read(const QString& app, const QString& section, const QString& key,
                  const QString& default_value = QString()) const;
+    // The stored number: the leading number of the stored text, default_value when the key is
+    // absent, and 0 when the text is no finite number.
+    double ReadNumber(const QString& app, const QString& section, const QString& key,
+                      double default_value) const;
     // Stores the text; returns false when the store could not be written.
     bool Write(const QString& app, const QString& section, const QString& key,
                const QString& value);
