@@ -70,6 +70,10 @@ struct ListPage {
     double header_top = 0;  // the y of the rule above the header row
     std::size_t first = 0;  // 0-based sample indices, inclusive
     std::size_t last = 0;
+    // The number of sample rows on the page: last − first + 1, or 0 when the page holds only the
+    // header row (information text filling the first page, or an empty range); first and last
+    // are then both the next sample.
+    std::size_t rows = 0;
 };
 
 struct ListPlan {
