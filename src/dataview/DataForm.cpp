@@ -19,8 +19,11 @@
 #include "app/Frontend.h"
 #include "app/Twips.h"
 #include "datafile/DataFileFlow.h"
+#include "datafile/SaveNameRules.h"
 #include "dataview/DataListView.h"
+#include "dataview/GraphPicture.h"
 #include "dataview/RealTimeRecorder.h"
+#include "print/PrintOutForm.h"
 #include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
@@ -246,6 +249,29 @@ void DataForm::SelectTab(int index) {
     }
     graph_page_->setVisible(index == 0);
     list_page_->setVisible(index == 1);
+}
+
+void DataForm::PrintOut() {
+    if (IsMeasuring()) {
+        return;
+    }
+    PrintRequest request;
+    request.caption = caption_;
+    request.tab_num = tab_strip_->currentIndex() == 1 ? 2 : 1;
+    const QString crlf = QStringLiteral("\r\n");
+    const auto line = [this](int field) {
+        return InfoFieldLabel(field) + QStringLiteral(" ") + InfoText(field);
+    };
+    request.data_info = caption_ + crlf + crlf + line(0) + crlf + crlf + line(5) + crlf + line(6);
+    // The pictures as the graphs show them now; a hidden graph has none.
+    FlushGraphs();
+    for (const GraphControls& g : graph_controls_) {
+        request.graph_images.push_back(g.check->isChecked() ? g.graph->Drawing().image : QImage());
+    }
+    request.data = &data_;
+    request.pdf_folder = DialogFolder(LoadDirPath(settings_));
+    request.pdf_name = default_file_name_ + QStringLiteral(".pdf");
+    RecDataPrintOut(this, request);
 }
 
 void DataForm::DataDispCheckValue(int c, bool ticked) {

@@ -99,6 +99,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void DataDispCheckValue(int c, bool ticked);
     // The tab click: 0 the graphs, 1 the list.
     void SelectTab(int index);
+    // The print buttons' action: the print dialog for the shown tab (graphs or list), modal.
+    void PrintOut();
 
     // --- Graphs (DataFormGraphs.cpp) ---
     // Redraws every shown graph; a channel without a graph drops its picture. Redraws asked for

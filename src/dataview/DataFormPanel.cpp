@@ -223,8 +223,7 @@ void DataForm::BuildPanel() {
     print_out_command_->setGeometry(
         Twips::RectToPixels(DataFormLayout::kPrintButtonLeft, DataFormLayout::kPanelButtonTop,
                             DataFormLayout::kPanelButtonWidth, DataFormLayout::kPanelButtonHeight));
-    // Printing comes with the print dialog.
-    print_out_command_->setEnabled(false);
+    connect(print_out_command_, &QPushButton::clicked, this, &DataForm::PrintOut);
     file_save_command_ = MakeButton(save_frame_, QStringLiteral("FileSaveCommand"), QString());
     file_save_command_->setGeometry(
         Twips::RectToPixels(DataFormLayout::kSaveButtonLeft, DataFormLayout::kPanelButtonTop,
@@ -290,6 +289,7 @@ void DataForm::BuildGraphBar() {
     graph_print_out_command_ =
         MakeButton(graph_bar_, QStringLiteral("GraphPrintOutCommand"), QString());
     graph_print_out_command_->resize(Twips::ToPixels(kGraphPrintWidth, kBarButtonHeight));
+    connect(graph_print_out_command_, &QPushButton::clicked, this, &DataForm::PrintOut);
     ConnectGraphBar();
 }
 
@@ -454,6 +454,6 @@ void DataForm::LayOutGraphPage() {
     date_frame_->setEnabled(navigation_enabled_);
     // Sizes, shown channels or ranges may have changed: every shown graph is drawn again.
     RedrawGraphs();
-    // Printing comes with the print dialog.
-    graph_print_out_command_->setEnabled(false);
+    // The graph print button follows navigation; it stays off while a run measures.
+    graph_print_out_command_->setEnabled(navigation_enabled_ && !IsMeasuring());
 }

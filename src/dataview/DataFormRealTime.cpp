@@ -163,7 +163,7 @@ void DataForm::FinishRealTime() {
         channel.values.shrink_to_fit();
     }
     file_save_command_->setEnabled(true);
-    // The print buttons stay disabled until printing exists.
+    print_out_command_->setEnabled(true);
     real_frame_->hide();
     RealAutoCheck()->setChecked(false);
     ApplyAutoScroll();  // navigation on again

@@ -52,7 +52,9 @@ class Sheet {
     }
 
     QPointF At(double x, double y) const { return {x * kx_, y * ky_}; }
-    QRectF Area(double x, double y, double w, double h) const { return {At(x, y), At(x + w, y + h)}; }
+    QRectF Area(double x, double y, double w, double h) const {
+        return {At(x, y), At(x + w, y + h)};
+    }
 
     // The text with its top at y.
     void Text(double x, double y, const QString& text) {
@@ -140,8 +142,8 @@ void PrintList(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& la
     for (const DataChannel& channel : data.channels) {
         header << ColumnTitle(channel.kind);
     }
-    const PrintRules::ListPlan plan = PrintRules::PlanList(
-        layout, static_cast<int>(content.info_lines.size()), content.range);
+    const PrintRules::ListPlan plan =
+        PrintRules::PlanList(layout, static_cast<int>(content.info_lines.size()), content.range);
     const std::size_t pages = plan.pages.size();
     QStringList values;
     std::size_t rows_printed = 0;
@@ -154,7 +156,9 @@ void PrintList(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& la
         sheet.Line(layout.table_left, y, PrintRules::TableRight(layout, columns), y);
         PrintRow(sheet, layout, y, columns, ColumnTitle(kKindDate), header);
         y += layout.line_height;
-        for (std::size_t i = page.first; i <= page.last && i < data.dates.size(); ++i) {
+        // A page may hold the header row alone (information text filling the first page).
+        const std::size_t end = std::min(page.first + page.rows, data.dates.size());
+        for (std::size_t i = page.first; i < end; ++i) {
             values.clear();
             for (const DataChannel& channel : data.channels) {
                 values << (i < channel.values.size()

@@ -105,7 +105,8 @@ class RangeListModel final : public QAbstractListModel {
             return {};
         }
         const auto i = static_cast<std::size_t>(index.row());
-        return i < data_->dates.size() ? PrintRules::RangeEntryText(i, data_->dates[i]) : QVariant();
+        return i < data_->dates.size() ? PrintRules::RangeEntryText(i, data_->dates[i])
+                                       : QVariant();
     }
 
   private:
@@ -321,9 +322,9 @@ void PrintOutForm::ChooseEnd(int index) {
 
 void PrintOutForm::RefreshInfo() {
     static const DataSet kNoData;
-    const QString text = PrintRules::InfoTextFor(
-        request_.data_info, list_print_, request_.data != nullptr ? *request_.data : kNoData,
-        range_);
+    const QString text =
+        PrintRules::InfoTextFor(request_.data_info, list_print_,
+                                request_.data != nullptr ? *request_.data : kNoData, range_);
     // The text box keeps one line per line; CR LF is put back when the text is read.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -342,9 +343,9 @@ void PrintOutForm::RefreshEstimate() {
         return;
     }
     const std::size_t rows = range_.end - range_.start + 1;
-    const int info_lines =
-        info_check_->isChecked() ? static_cast<int>(PrintRules::InfoLines(InfoTextCrLf()).size())
-                                 : 0;
+    const int info_lines = info_check_->isChecked()
+                               ? static_cast<int>(PrintRules::InfoLines(InfoTextCrLf()).size())
+                               : 0;
     page_estimate_label_->setText(
         PrintRules::PageEstimateText(PrintRules::PageEstimate(rows, info_lines, layout_)));
 }

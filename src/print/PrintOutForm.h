@@ -27,8 +27,8 @@ class RangeListModel;
 
 // What the data window hands to the dialog.
 struct PrintRequest {
-    QString caption;  // the data window's caption
-    int tab_num = 1;  // 1 graph print, 2 list print
+    QString caption;    // the data window's caption
+    int tab_num = 1;    // 1 graph print, 2 list print
     QString data_info;  // lines joined by CR LF
     // One picture per channel; null for a channel whose graph is not shown.
     std::vector<QImage> graph_images;

@@ -102,6 +102,12 @@ TEST_F(DataFormRealTimeTest, FirstSampleShowsTheMovingWindow) {
         EXPECT_TRUE(form->RealAutoCheck()->isChecked());
         EXPECT_FALSE(form->NavigationEnabled());
         EXPECT_FALSE(form->FileSaveCommand()->isEnabled());
+        // No printing while the run measures, also with navigation on.
+        EXPECT_FALSE(form->PrintOutCommand()->isEnabled());
+        form->RealAutoCheck()->click();
+        EXPECT_TRUE(form->NavigationEnabled());
+        EXPECT_FALSE(form->GraphPrintOutCommand()->isEnabled());
+        form->RealAutoCheck()->click();
         EXPECT_DOUBLE_EQ(form->ShownStart(), kRunStart - c.lead);
         EXPECT_DOUBLE_EQ(form->ShownEnd(), kRunStart - c.lead + c.span);
         EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 22.5);
@@ -218,8 +224,8 @@ TEST_F(DataFormRealTimeTest, EndingTheRunKeepsTheSamplesOrClosesAnEmptyWindow) {
         EXPECT_FALSE(form->RealAutoCheck()->isChecked());
         EXPECT_TRUE(form->NavigationEnabled());
         EXPECT_TRUE(form->FileSaveCommand()->isEnabled());
-        // Printing comes with the print dialog.
-        EXPECT_FALSE(form->PrintOutCommand()->isEnabled());
+        EXPECT_TRUE(form->PrintOutCommand()->isEnabled());
+        EXPECT_TRUE(form->GraphPrintOutCommand()->isEnabled());
         // A late reply of the ended run is not taken.
         form->Recorder()->OneDataSet(Sample(22), kRunStart + 4 * kSecond);
         EXPECT_EQ(form->Data().SampleCount(), 2u);

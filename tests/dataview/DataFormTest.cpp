@@ -149,9 +149,10 @@ TEST_F(DataFormTest, CaptionPanelTitleAndSaveStateForEachKindOfData) {
         EXPECT_EQ(form->RealFrame()->isVisibleTo(form), c.type == kRealTimeData);
         EXPECT_EQ(form->LayoutReady(), 1);
         EXPECT_TRUE(form->isVisible());
-        // Printing comes with the print dialog.
-        EXPECT_FALSE(form->PrintOutCommand()->isEnabled());
-        EXPECT_FALSE(form->GraphPrintOutCommand()->isEnabled());
+        // The list prints at any time; the graphs print when they can be navigated (not while a
+        // real-time window scrolls by itself).
+        EXPECT_TRUE(form->PrintOutCommand()->isEnabled());
+        EXPECT_EQ(form->GraphPrintOutCommand()->isEnabled(), c.type != kRealTimeData);
     }
 }
 
