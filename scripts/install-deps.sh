@@ -11,8 +11,8 @@ packages=(
   libftdi1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # printed PDF files read back by the print tests
-  poppler-utils
+  # printed PDF files read back by the print tests; the command line's JSON read by its tests
+  poppler-utils jq
   # Japanese text everywhere, CI included; a display for the demo and screenshots
   fonts-noto-cjk xvfb xauth
   # the toolkit's own texts (Yes/No buttons, file dialogs) in Japanese
