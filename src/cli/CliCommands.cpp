@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
 
 #include "cli/CliArgs.h"
+#include "cli/CliJson.h"
 #include "cli/CliOutput.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
@@ -32,19 +32,9 @@ std::optional<int> CheckArgs(const QString& command, const CliArgs& args) {
     return std::nullopt;
 }
 
-QJsonValue JsonOf(const FieldValue& value) {
-    switch (value.kind()) {
-        case FieldValue::Kind::Text:
-            return value.text();
-        case FieldValue::Kind::Integer:
-            return static_cast<qint64>(value.ToInteger());
-        case FieldValue::Kind::Real:
-            return value.ToReal();
-        case FieldValue::Kind::DateTime:
-            return FormatDate(value.ToReal(), MessageText(25));
-        default:
-            return QJsonValue::Null;
-    }
+// One JSON object on standard output, as scripts read it.
+void PrintJson(const QJsonObject& object) {
+    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
 }
 
 }  // namespace
@@ -93,11 +83,7 @@ int Info(CliSession& session, const QStringList& list) {
     }
     const HardStatus r = session.Published();
     if (json) {
-        QJsonObject object;
-        for (std::size_t i = 0; i < kHardStatusFieldCount; ++i) {
-            object.insert(QString::fromLatin1(HardStatusFieldName(i)), JsonOf(r[i]));
-        }
-        PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+        PrintJson(InfoObject(r, static_cast<TempMode>(session.App().GetTempMode())));
         return kSuccess;
     }
     for (const StatusLine& line : BuildStatusList(r, session.App().GetTempMode())) {
@@ -110,6 +96,7 @@ int Info(CliSession& session, const QStringList& list) {
 int Download(CliSession& session, const QStringList& list) {
     CliArgs args(list);
     const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    const bool json = args.Flag(QStringLiteral("--json"));
     if (const auto usage = CheckArgs(QStringLiteral("download"), args)) {
         return *usage;
     }
@@ -125,6 +112,9 @@ int Download(CliSession& session, const QStringList& list) {
     }
     if (!WriteWindow(session, windows.back(), *output)) {
         return Failed(session);
+    }
+    if (json) {
+        PrintJson(SummaryObject(WindowDataSet(windows.back()), *output));
     }
     return kSuccess;
 }
@@ -250,6 +240,7 @@ int SetInterval(CliSession& session, const QStringList& list) {
 
 int Inspect(const QStringList& list) {
     CliArgs args(list);
+    const bool json = args.Flag(QStringLiteral("--json"));
     const auto path = args.Positional();
     if (const auto usage = CheckArgs(QStringLiteral("inspect"), args)) {
         return *usage;
@@ -262,6 +253,10 @@ int Inspect(const QStringList& list) {
         return Failed(MessageText(57));
     }
     const DataSet window = WindowDataSet(std::move(*data));
+    if (json) {
+        PrintJson(SummaryObject(window, *path));
+        return kSuccess;
+    }
     PrintOut(DataCaption(kFileData, window.hard_stat));
     const auto texts = InfoTexts(window.hard_stat, 0);
     for (int k = 0; k <= 6; ++k) {

@@ -3,10 +3,9 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
+#include "cli/CliLanguage.h"
+#include "cli/CliOutput.h"
 #include "common/Format.h"
-#include "text/LangageSet.h"
 
 void CliFrontend::ShowMessage(const QString& text) {
     messages_ << text;
@@ -29,7 +28,8 @@ bool CliFrontend::AskYesNo(const QString& text) {
         case Answer::No:
             return false;
         default:
-            Fail(text + QStringLiteral("\n(answer with --yes or --no)"));
+            Fail(text + CliLanguage::Say("\n(answer with --yes or --no)",
+                                         "\n（--yes か --no で答えてください）"));
             return false;
     }
 }
@@ -38,16 +38,11 @@ void CliFrontend::ShowProgress(double rate, const QString& message, const QStrin
     if (isatty(STDERR_FILENO) == 0) {
         return;
     }
-    QString first_line = message.section(QStringLiteral("\r\n"), 0, 0);
-    const QString line = QStringLiteral("\r%1 %2%").arg(first_line, FormatNumber(rate, u"0"));
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-    progress_drawn_ = true;
+    const QString first_line =
+        CliLanguage::Translate(message.section(QStringLiteral("\r\n"), 0, 0));
+    DrawProgressLine(QStringLiteral("%1 %2%").arg(first_line, FormatNumber(rate, u"0")));
 }
 
 void CliFrontend::CloseProgress() {
-    if (progress_drawn_) {
-        std::fputc('\n', stderr);
-        progress_drawn_ = false;
-    }
+    EndProgressLine();
 }

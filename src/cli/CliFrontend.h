@@ -1,7 +1,7 @@
 // CliFrontend: the front end of the command line. Messages are kept (the session reports how each
 // chain ended: failures decide the exit status, news goes to standard error), questions are
-// answered by --yes/--no, progress is drawn on a terminal, and opened data windows are kept for
-// the command to write.
+// answered by --yes/--no, progress is drawn on a terminal (and its line ended when the command
+// ends), and opened data windows are kept for the command to write.
 #pragma once
 
 #include <QString>
@@ -48,5 +48,4 @@ class CliFrontend final : public Frontend {
     std::optional<QString> failure_;
     std::vector<DataSet> windows_;
     QStringList messages_;
-    bool progress_drawn_ = false;
 };

@@ -1,1 +1,277 @@
-// placeholder
+// The JSON objects of varnel-cli: the logger's state and the summary of a data set.
+#include "cli/CliJson.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/DayNumber.h"
+#include "convert/Temperature.h"
+#include "dataview/DataSetInfo.h"
+
+namespace {
+
+using F = HardStatusField;
+
+constexpr int kFormat = 1;
+// Interval unit codes of the information record: 0 seconds, 1 minutes.
+constexpr std::int64_t kUnitMinutes = 1;
+
+QJsonValue Iso(const QDateTime& local) {
+    if (!local.isValid()) {
+        return QJsonValue::Null;
+    }
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.date().toString(Qt::ISODate) + u'T' + local.time().toString(Qt::ISODate) +
+           (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QJsonValue DateOf(double day_number) {
+    return std::isfinite(day_number) ? Iso(QDateTimeFromDayNumber(day_number)) : QJsonValue::Null;
+}
+
+QJsonValue DateOf(const FieldValue& value) {
+    return value.IsEmpty() || value.kind() == FieldValue::Kind::Text ? QJsonValue::Null
+                                                                     : DateOf(value.ToReal());
+}
+
+QJsonValue TextOf(const FieldValue& value) {
+    return value.IsEmpty() ? QJsonValue::Null : QJsonValue(value.ToText());
+}
+
+QJsonValue NumberOf(const FieldValue& value) {
+    if (!value.IsNumber()) {
+        return QJsonValue::Null;
+    }
+    if (value.kind() == FieldValue::Kind::Integer) {
+        return static_cast<qint64>(value.ToInteger());
+    }
+    return value.ToReal();
+}
+
+QJsonValue SecondsOf(const FieldValue& value, const FieldValue& unit) {
+    if (!value.IsNumber() || !unit.IsNumber()) {
+        return QJsonValue::Null;
+    }
+    const qint64 factor = unit.ToInteger() == kUnitMinutes ? 60 : 1;
+    return static_cast<qint64>(value.ToInteger()) * factor;
+}
+
+// State values without a name of their own in StatusCode.
+constexpr int kNotReserved = 7;
+constexpr int kBatteryFaultNone = 11;
+
+bool Is(const FieldValue& value, int code) {
+    return value.IsNumber() && value.ToReal() == code;
+}
+
+// The word of the state value a field holds; null for a value outside the pair.
+QJsonValue Either(const FieldValue& value, int first, const char* first_word, int second,
+                  const char* second_word) {
+    if (Is(value, first)) {
+        return QString::fromLatin1(first_word);
+    }
+    if (Is(value, second)) {
+        return QString::fromLatin1(second_word);
+    }
+    return QJsonValue::Null;
+}
+
+QJsonValue Flag(const FieldValue& value, int yes, int no) {
+    if (Is(value, yes)) {
+        return true;
+    }
+    if (Is(value, no)) {
+        return false;
+    }
+    return QJsonValue::Null;
+}
+
+QJsonValue Operation(const FieldValue& value) {
+    if (Holds(value, kStopped)) {
+        return QStringLiteral("stopped");
+    }
+    if (Holds(value, kRecording)) {
+        return QStringLiteral("recording");
+    }
+    if (Holds(value, kPaused)) {
+        return QStringLiteral("paused");
+    }
+    return QJsonValue::Null;
+}
+
+// The logger's own flag says low; a measured voltage of 2.5 V or less means replace, as the
+// panel's warning line has it.
+QJsonValue Battery(const HardStatus& r) {
+    const FieldValue& volts = r[F::BatteryVoltage];
+    if (volts.IsNumber() && volts.ToReal() <= 2.5) {
+        return QStringLiteral("replace");
+    }
+    if (Holds(r[F::BatteryState], kBatteryReplace)) {
+        return QStringLiteral("low");
+    }
+    if (r[F::BatteryState].IsNumber() || volts.IsNumber()) {
+        return QStringLiteral("ok");
+    }
+    return QJsonValue::Null;
+}
+
+// The logger keeps only day, hour and minute of a reserved start (stored in January 2000): the
+// start is the first such moment at or after the logger's clock.
+QJsonValue ReservedStart(const HardStatus& r) {
+    const FieldValue& start = r[F::ReservedStart];
+    if (start.IsEmpty() || start.kind() == FieldValue::Kind::Text) {
+        return QJsonValue::Null;
+    }
+    const DateTimeParts at = SplitDayNumber(start.ToReal());
+    if (at.year != 2000 || at.month != 1) {
+        return DateOf(start);
+    }
+    const FieldValue& clock = r[F::LoggerClock];
+    if (clock.IsEmpty() || clock.kind() == FieldValue::Kind::Text) {
+        return QJsonValue::Null;
+    }
+    const double now = clock.ToReal();
+    const DateTimeParts c = SplitDayNumber(now);
+    for (int month = 0; month <= 12; ++month) {
+        const QDate first = QDate(c.year, c.month, 1).addMonths(month);
+        if (at.day > first.daysInMonth()) {
+            continue;
+        }
+        const double candidate =
+            DayNumberFromParts(first.year(), first.month(), at.day, at.hour, at.minute, 0);
+        if (DayNumberToSeconds(candidate) >= DayNumberToSeconds(now) - 59) {
+            return DateOf(candidate);
+        }
+    }
+    return QJsonValue::Null;
+}
+
+QJsonValue Fahrenheit(const FieldValue& fahrenheit, const FieldValue& celsius) {
+    if (fahrenheit.IsNumber()) {
+        return RoundToHundredths(fahrenheit.ToReal());
+    }
+    if (celsius.IsNumber()) {
+        return RoundToHundredths(CelsiusToFahrenheit(celsius.ToReal()));
+    }
+    return QJsonValue::Null;
+}
+
+QString ChannelKey(int kind) {
+    switch (kind) {
+        case kKindTemperatureC:
+            return QStringLiteral("temperature_c");
+        case kKindTemperatureF:
+            return QStringLiteral("temperature_f");
+        case kKindHumidity:
+            return QStringLiteral("humidity");
+        case kKindDewPointC:
+            return QStringLiteral("dew_point_c");
+        case kKindDewPointF:
+            return QStringLiteral("dew_point_f");
+        default:
+            return QStringLiteral("kind_%1").arg(kind);
+    }
+}
+
+QJsonObject ChannelObject(const DataChannel& channel, const std::vector<double>& dates) {
+    const std::size_t count = std::min(channel.values.size(), dates.size());
+    if (count == 0) {
+        return {{"max", QJsonValue::Null},
+                {"max_at", QJsonValue::Null},
+                {"min", QJsonValue::Null},
+                {"min_at", QJsonValue::Null},
+                {"average", QJsonValue::Null}};
+    }
+    const ChannelExtremes e = FindExtremes(channel.values, 0, count - 1);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += channel.values[i];
+    }
+    return {{"max", channel.values[e.largest]},
+            {"max_at", DateOf(dates[e.largest])},
+            {"min", channel.values[e.smallest]},
+            {"min_at", DateOf(dates[e.smallest])},
+            {"average", RoundToHundredths(sum / static_cast<double>(count))}};
+}
+
+QJsonValue SourceOf(int data_form_type) {
+    switch (data_form_type) {
+        case kDownloadedData:
+            return QStringLiteral("download");
+        case kRealTimeData:
+            return QStringLiteral("realtime");
+        case kFileData:
+            return QStringLiteral("file");
+        default:
+            return QJsonValue::Null;
+    }
+}
+
+}  // namespace
+
+QJsonObject InfoObject(const HardStatus& r, TempMode temp_mode) {
+    const bool reserved = Holds(r[F::ReservationState], kReserved);
+    QJsonObject o{
+        {"format", kFormat},
+        {"model", TextOf(r[F::ModelName])},
+        {"firmware", TextOf(r[F::FirmwareVersion])},
+        {"id", TextOf(r[F::RecognitionName])},
+        {"operation", Operation(r[F::OperationState])},
+        {"reservation",
+         Either(r[F::ReservationState], kReserved, "reserved", kNotReserved, "none")},
+        {"battery", Battery(r)},
+        {"battery_volts", NumberOf(r[F::BatteryVoltage])},
+        {"battery_fault", Flag(r[F::BatteryFault], kBatteryFaultEnded, kBatteryFaultNone)},
+        {"mode", Either(r[F::RecordModeSetting], kOneTime, "once", kLoop, "loop")},
+        {"loops", NumberOf(r[F::LoopCount])},
+        {"downloaded", Flag(r[F::DownloadState], kDownloaded, kNotDownloaded)},
+        {"clock", DateOf(r[F::LoggerClock])},
+        {"record_start", DateOf(r[F::RecordStart])},
+        {"first_record", DateOf(r[F::FirstRecordTime])},
+        {"last_record", DateOf(r[F::LastRecordTime])},
+        {"record_count", NumberOf(r[F::RecordCount])},
+        {"interval_s", SecondsOf(r[F::IntervalValue], r[F::IntervalUnit])},
+        {"active_interval_s", SecondsOf(r[F::ActiveIntervalValue], r[F::ActiveIntervalUnit])},
+        {"min_interval_s", NumberOf(r[F::MinimumIntervalSeconds])},
+        {"reserved_start", reserved ? ReservedStart(r) : QJsonValue::Null},
+        {"reserved_interval_s",
+         reserved ? SecondsOf(r[F::ReservedIntervalValue], r[F::ReservedIntervalUnit])
+                  : QJsonValue::Null},
+        {"upper_alarm_on", Flag(r[F::UpperAlarmSwitch], kAlarmOn, kAlarmOff)},
+        {"lower_alarm_on", Flag(r[F::LowerAlarmSwitch], kAlarmOn, kAlarmOff)},
+        {"upper_alarm_c", NumberOf(r[F::UpperAlarmC])},
+        {"lower_alarm_c", NumberOf(r[F::LowerAlarmC])},
+    };
+    if (temp_mode == kFahrenheit) {
+        o.insert("upper_alarm_f", Fahrenheit(r[F::UpperAlarmF], r[F::UpperAlarmC]));
+        o.insert("lower_alarm_f", Fahrenheit(r[F::LowerAlarmF], r[F::LowerAlarmC]));
+    }
+    return o;
+}
+
+QJsonObject SummaryObject(const DataSet& data, const QString& written_path) {
+    QJsonObject channels;
+    for (const DataChannel& channel : data.channels) {
+        channels.insert(ChannelKey(channel.kind), ChannelObject(channel, data.dates));
+    }
+    const HardStatus& r = data.hard_stat;
+    return {
+        {"format", kFormat},
+        {"file", written_path.isEmpty() ? QJsonValue::Null
+                                        : QJsonValue(QFileInfo(written_path).absoluteFilePath())},
+        {"source", SourceOf(data.data_form_type)},
+        {"id", TextOf(r[F::RecognitionName])},
+        {"samples", static_cast<qint64>(data.SampleCount())},
+        {"first", data.dates.empty() ? QJsonValue::Null : DateOf(data.dates.front())},
+        {"last", data.dates.empty() ? QJsonValue::Null : DateOf(data.dates.back())},
+        {"interval_s", SecondsOf(r[F::IntervalValue], r[F::IntervalUnit])},
+        {"channels", channels},
+    };
+}

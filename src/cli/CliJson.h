@@ -1,1 +1,64 @@
+// The JSON objects varnel-cli prints for scripts: the logger's state (info --json) and the
+// summary of a data set (download, realtime and inspect with --json).
+//
+// Both objects carry "format": 1; a key is never renamed or given another meaning without that
+// number going up. A key is always present: null stands for what the logger did not report.
+// Dates are ISO 8601 local time with the offset from UTC, "2026-12-13T11:04:38+09:00" (UTC is
+// written "+00:00"). Intervals are whole seconds; temperatures carry their unit in the key.
+//
+// The info object:
+//   format               1
+//   model                model name, "VRN10-TH"
+//   firmware             firmware version text, "v2.00"
+//   id                   identification number, "0012"
+//   operation            "stopped" | "recording" | "paused"
+//   reservation          "none" | "reserved" (a reserved start is pending)
+//   battery              "ok" | "low" (the logger flags a voltage drop) |
+//                        "replace" (the measured voltage is 2.5 V or less)
+//   battery_volts        measured battery voltage, 2.9
+//   battery_fault        true when a recording was ended by a battery fault
+//   mode                 recording mode setting: "once" | "loop"
+//   loops                times a loop recording has wrapped the memory
+//   downloaded           true | false: the recording in memory has been downloaded
+//   clock                the logger's clock
+//   record_start         start of the recording in memory
+//   first_record         date of the oldest sample in memory
+//   last_record          date of the newest sample in memory
+//   record_count         samples in memory
+//   interval_s           interval of the recording in memory
+//   active_interval_s    interval the logger is set to now
+//   min_interval_s       shortest interval the logger accepts
+//   reserved_start       start of the pending reservation (the logger keeps day, hour and
+//                        minute: the date is the first such moment after the logger's clock)
+//   reserved_interval_s  interval of the pending reservation
+//   upper_alarm_on       upper temperature alarm switched on: true | false
+//   lower_alarm_on       lower temperature alarm switched on: true | false
+//   upper_alarm_c        upper alarm limit in °C
+//   lower_alarm_c        lower alarm limit in °C
+//   upper_alarm_f        upper alarm limit in °F (only when the temperature unit is °F)
+//   lower_alarm_f        lower alarm limit in °F (only when the temperature unit is °F)
+//
+// The summary object:
+//   format     1
+//   file       absolute path of the file written or read; null when there is none
+//   source     "download" | "realtime" | "file"
+//   id         identification number of the logger the samples came from
+//   samples    number of samples
+//   first      date of the first sample
+//   last       date of the last sample
+//   interval_s recording interval
+//   channels   one object per value column, keyed "temperature_c", "temperature_f",
+//              "humidity", "dew_point_c", "dew_point_f":
+//                max, max_at, min, min_at, average (to hundredths)
+//              the date of an extreme reached more than once is its first.
 #pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include "common/DataSet.h"
+#include "common/HardStatus.h"
+#include "common/TempMode.h"
+
+QJsonObject InfoObject(const HardStatus& record, TempMode temp_mode);
+QJsonObject SummaryObject(const DataSet& data, const QString& written_path);

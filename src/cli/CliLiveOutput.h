@@ -1,1 +1,72 @@
+// CliLiveOutput: the samples of a real-time measurement as lines on standard output, written
+// the moment each arrives — as the data file's sample lines, as JSON lines, or in the InfluxDB
+// line protocol — and the writer that notices when the reader of a pipe has gone away.
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "common/DataSet.h"
+
+namespace CliLiveOutput {
+
+enum class Format { Csv, JsonLines, Influx };
+
+// "csv", "jsonl" or "influx".
+std::optional<Format> FormatOf(const QString& name);
+
+// One sample: its number (from 1), its date (a local day number), one value per channel, and
+// the logger's identification number.
+struct Sample {
+    std::size_t number = 1;
+    double date = 0.0;
+    std::vector<DataChannel> channels;  // each with the one value of this sample
+    QString logger_id;
+};
+
+// The newest sample of a data set (which must hold at least one), numbered `number`.
+Sample NewestSample(const DataSet& data, std::size_t number, const QString& logger_id);
+
+// The field name of a kind of value: temperature_c, temperature_f, humidity, dew_point_c,
+// dew_point_f; empty for any other kind.
+QString FieldName(int kind);
+
+// Whole nanoseconds since the Unix epoch of a local day number (to the second).
+qint64 UnixNanoseconds(double date);
+
+// The data file's line of the sample (number, date, values), without its line end.
+QByteArray CsvLine(const Sample& sample);
+// {"logger":…,"number":…,"date":"yyyy/mm/dd hh:nn:ss","time":"2026-12-13T11:04:38+09:00",
+//  "temperature_c":…, …}: the data file's date text, the same moment in ISO 8601 with the offset
+// from UTC, and one number per value column under its field name.
+QByteArray JsonLine(const Sample& sample);
+// varnel,logger=ID field=value,… nanoseconds (the tag is left out for a logger without an id).
+QByteArray InfluxLine(const Sample& sample);
+QByteArray Line(Format format, const Sample& sample);
+
+// Writes lines to a file descriptor, each at once and whole. Writing to a pipe whose reader has
+// gone gives an error instead of SIGPIPE (the signal is ignored while a writer exists); after
+// that the writer counts as closed and writes nothing more.
+class LineWriter {
+  public:
+    explicit LineWriter(int fd);
+    ~LineWriter();
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    // Writes the line and a line feed; false once the descriptor refuses it.
+    bool Write(const QByteArray& line);
+    // True when a write has failed, or the descriptor is a pipe with no reader left.
+    bool Closed();
+
+  private:
+    int fd_;
+    bool closed_ = false;
+    void (*previous_sigpipe_)(int) = nullptr;
+};
+
+}  // namespace CliLiveOutput

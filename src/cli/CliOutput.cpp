@@ -3,7 +3,11 @@
 
 #include <cstdio>
 
+#include "cli/CliLanguage.h"
+
 namespace {
+
+bool progress_line_open = false;
 
 void Print(std::FILE* stream, QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -20,5 +24,20 @@ void PrintOut(const QString& text) {
 }
 
 void PrintErr(const QString& text) {
-    Print(stderr, text);
+    EndProgressLine();
+    Print(stderr, CliLanguage::Translate(text));
+}
+
+void DrawProgressLine(const QString& text) {
+    std::fputs((u'\r' + text).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    progress_line_open = true;
+}
+
+void EndProgressLine() {
+    if (progress_line_open) {
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        progress_line_open = false;
+    }
 }

@@ -1,4 +1,8 @@
 // varnel-cli commands that start a recording (now or reserved) and run a real-time measurement.
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <cmath>
 #include <csignal>
 #include <limits>
@@ -6,6 +10,9 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliJson.h"
+#include "cli/CliLanguage.h"
+#include "cli/CliLiveOutput.h"
 #include "cli/CliOutput.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
@@ -23,6 +30,7 @@ namespace CliCommands {
 namespace {
 
 using F = HardStatusField;
+using CliLanguage::Say;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -229,25 +237,67 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     return kSuccess;
 }
 
+namespace {
+
+// Where the samples of a real-time measurement go: a live stream on standard output (as each
+// arrives), the data file at the end, or both.
+struct RealTimeOutput {
+    std::optional<CliLiveOutput::Format> stream;
+    std::optional<QString> file;
+};
+
+std::variant<RealTimeOutput, int> RealTimeOutputOf(const std::optional<QString>& format_text,
+                                                   const std::optional<QString>& output) {
+    const QString command = QStringLiteral("realtime");
+    RealTimeOutput out;
+    if (!format_text && !output) {
+        return UsageError(command, Say("-o FILE.csv, -o - or --format is required",
+                                       "-o FILE.csv、-o - か --format が必要です"));
+    }
+    if (format_text) {
+        out.stream = CliLiveOutput::FormatOf(*format_text);
+        if (!out.stream) {
+            return UsageError(command,
+                              Say("--format takes csv, jsonl or influx",
+                                  "--format には csv、jsonl か influx を指定してください"));
+        }
+    } else if (output == u"-") {
+        out.stream = CliLiveOutput::Format::Csv;
+    }
+    if (output && *output != u"-") {
+        out.file = *output;
+    }
+    return out;
+}
+
+}  // namespace
+
 int RealTime(CliSession& session, const QStringList& list) {
+    const QString command = QStringLiteral("realtime");
     CliArgs args(list);
     const auto interval_text = args.Value(QStringLiteral("--interval"));
     const auto count_text = args.Value(QStringLiteral("--count"));
-    const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    const auto output_text = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    const auto format_text = args.Value(QStringLiteral("--format"));
+    const bool json = args.Flag(QStringLiteral("--json"));
     if (const auto problem = args.Problem()) {
-        return UsageError(QStringLiteral("realtime"), *problem);
+        return UsageError(command, *problem);
     }
-    if (!interval_text || !output) {
-        return UsageError(QStringLiteral("realtime"),
-                          QStringLiteral("--interval and -o FILE.csv are required"));
+    if (!interval_text) {
+        return UsageError(command, Say("--interval is required", "--interval が必要です"));
     }
+    auto parsed_output = RealTimeOutputOf(format_text, output_text);
+    if (const int* usage = std::get_if<int>(&parsed_output)) {
+        return *usage;
+    }
+    const RealTimeOutput output = std::get<RealTimeOutput>(parsed_output);
     std::size_t count = RealTimeRecorder::kMaxSamples;
     if (count_text) {
         bool ok = false;
         const qlonglong n = count_text->toLongLong(&ok);
         if (!ok || n < 1 || n > static_cast<qlonglong>(RealTimeRecorder::kMaxSamples)) {
-            return UsageError(QStringLiteral("realtime"),
-                              QStringLiteral("--count takes 1 to 500000"));
+            return UsageError(command, Say("--count takes 1 to 500000",
+                                           "--count には 1～500000 を指定してください"));
         }
         count = static_cast<std::size_t>(n);
     }
@@ -258,19 +308,37 @@ int RealTime(CliSession& session, const QStringList& list) {
     const auto interval = RecordSetupRules::ParseIntervalText(
         *interval_text, RecordSetupRules::MinimumIntervalSeconds(r));
     if (!interval) {
-        return UsageError(QStringLiteral("realtime"),
-                          QStringLiteral("--interval takes 2s..59s or 1m..240m"));
+        return UsageError(command, Say("--interval takes 2s..59s or 1m..240m",
+                                       "--interval には 2s～59s か 1m～240m を指定してください"));
     }
 
     RealTimeRecorder recorder(session.App());
+    // Each sample goes out the moment it is taken; a reader that has gone ends the run as
+    // Ctrl-C does.
+    std::optional<CliLiveOutput::LineWriter> stream;
+    std::size_t streamed = 0;
+    if (output.stream) {
+        stream.emplace(STDOUT_FILENO);
+        const QString logger_id = r[F::RecognitionName].ToText();
+        recorder.on_sample = [&] {
+            if (streamed < recorder.SampleCount() && !stream->Closed()) {
+                streamed = recorder.SampleCount();
+                stream->Write(CliLiveOutput::Line(
+                    *output.stream,
+                    CliLiveOutput::NewestSample(recorder.Data(), streamed, logger_id)));
+            }
+        };
+    }
     interrupted = 0;
     const auto previous = std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     recorder.RealStart(RecordSetupRules::IntervalText(interval->first, interval->second));
-    // Runs until the count, Ctrl-C, or the end the system brings (a failure, the limit).
+    // Runs until the count, Ctrl-C, a reader gone, or the end the system brings (a failure,
+    // the limit).
     session.ServeUntil(
         [&] {
-            if (interrupted != 0 || recorder.Data().SampleCount() >= count) {
+            if (interrupted != 0 || recorder.SampleCount() >= count ||
+                (stream && stream->Closed())) {
                 recorder.RealEnd();
             }
             return !recorder.IsRunning();
@@ -286,15 +354,32 @@ int RealTime(CliSession& session, const QStringList& list) {
     }
 
     const DataSet& data = recorder.Data();
+    // The reader went away before the first sample: nothing was asked of the run any more.
+    if (data.SampleCount() == 0 && stream && stream->Closed() && !session.Frontend().Failure()) {
+        return kSuccess;
+    }
     if (data.SampleCount() == 0) {
-        PrintErr(session.Frontend().Failure().value_or(QStringLiteral("no sample taken")));
+        PrintErr(
+            session.Frontend().Failure().value_or(Say("no sample taken", "測定値がありません")));
         return kFailure;
     }
     const bool failed_before = session.Frontend().Failure().has_value();
-    if (!WriteWindow(session, data, *output)) {
+    if (output.file && !WriteWindow(session, data, *output.file)) {
         return Failed(session);
     }
-    PrintErr(QString::number(data.SampleCount()) + StatusWord(17));
+    PrintErr(Say("samples taken: %1", "%1点").arg(data.SampleCount()));
+    if (json) {
+        const QString path = output.file ? QFileInfo(*output.file).absoluteFilePath() : QString();
+        const QString summary = QString::fromUtf8(
+            QJsonDocument(SummaryObject(WindowDataSet(data), path)).toJson(QJsonDocument::Compact));
+        // Standard output carries the samples when they are streamed; the summary goes beside
+        // them on standard error then.
+        if (output.stream) {
+            PrintErr(summary);
+        } else {
+            PrintOut(summary);
+        }
+    }
     return failed_before ? Failed(session) : kSuccess;
 }
 

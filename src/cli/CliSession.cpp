@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
 #include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
@@ -17,6 +18,22 @@ PortPaths PathsFor(const CliDeviceOptions& options) {
 }
 
 }  // namespace
+
+QString NoLoggerText(const CliDeviceOptions& options) {
+    using CliLanguage::Say;
+    const QString bus = options.sim_bus.isEmpty()
+                            ? Say("the USB bus", "USB バス")
+                            : Say("the simulated bus %1", "模擬バス %1").arg(options.sim_bus);
+    return MessageText(static_cast<int>(CliLanguage::Current()), ToKey(MessageId::NotConnected)) +
+           QStringLiteral(": ") +
+           Say("no logger found within %1 s on %2.\n"
+               "Connect the logger, wait longer with --wait SECONDS, or see \"Real hardware\" "
+               "in the README.",
+               "%1 秒以内に %2 でロガーが見つかりませんでした。\n"
+               "ロガーを接続するか、--wait 秒数 で待ち時間を延ばすか、README の「Real "
+               "hardware」の節を見てください。")
+               .arg(QString::number(options.wait_seconds), bus);
+}
 
 void CliSession::ServeEventsFor(int ms) {
     QEventLoop loop;
@@ -87,7 +104,7 @@ bool CliSession::Connect() {
         return false;
     }
     if (!found) {
-        frontend_.Fail(MessageText(MessageId::NotConnected));
+        frontend_.Fail(NoLoggerText(options_));
         return false;
     }
     if (!WaitForChain()) {

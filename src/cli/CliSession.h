@@ -25,6 +25,10 @@ struct CliDeviceOptions {
     CliFrontend::Answer answer = CliFrontend::Answer::Ask;
 };
 
+// The failure when no logger was connected within --wait, in the language in force: which bus
+// was watched, and what to try next.
+QString NoLoggerText(const CliDeviceOptions& options);
+
 class CliSession {
   public:
     // Longest time one operation chain may take before the command gives up on it.

@@ -2,6 +2,7 @@
 #include <QMap>
 
 #include "cli/CliCommands.h"
+#include "cli/CliLanguage.h"
 
 namespace CliCommands {
 
@@ -12,11 +13,12 @@ const QMap<QString, QString>& CommandHelp() {
         {"info",
          "varnel-cli [device options] info [--json]\n"
          "  Reads the logger and prints its state as the operation panel lists it.\n"
-         "  --json   every field of the logger information record, by name"},
+         "  --json   the state as one JSON object (named states, ISO 8601 dates, seconds)"},
         {"download",
-         "varnel-cli [device options] download -o FILE.csv\n"
+         "varnel-cli [device options] download -o FILE.csv [--json]\n"
          "  Stops the recording, downloads the recorded samples, marks them downloaded in the\n"
-         "  logger and writes them as a data file (Shift_JIS, CR LF)."},
+         "  logger and writes them as a data file (Shift_JIS, CR LF).\n"
+         "  --json   print a JSON summary: file, samples, dates, per column max/min/average"},
         {"start",
          "varnel-cli [device options] start --id NNNN --mode once|loop --interval 10s|5m\n"
          "                                  [--upper-alarm off|T] [--lower-alarm off|T] [-o "
@@ -48,23 +50,128 @@ const QMap<QString, QString>& CommandHelp() {
          "varnel-cli [device options] set-interval 10s|5m\n  Sets the recording interval alone "
          "(firmware above 0.01)."},
         {"realtime",
-         "varnel-cli [device options] realtime --interval 10s|5m [--count N] -o FILE.csv\n"
-         "  Measures every interval until N samples (at most 500000) or Ctrl-C, then writes the\n"
-         "  samples taken as a data file."},
+         "varnel-cli [device options] realtime --interval 10s|5m [--count N]\n"
+         "                                     -o FILE.csv | --format csv|jsonl|influx [-o "
+         "-|FILE.csv]\n"
+         "                                     [--json]\n"
+         "  Measures every interval until N samples (at most 500000) or Ctrl-C.\n"
+         "  -o FILE.csv  writes the samples taken as a data file at the end\n"
+         "  --format F   also writes each sample to standard output the moment it is taken:\n"
+         "               csv     the data file's sample line\n"
+         "               jsonl   one JSON object per line\n"
+         "               influx  InfluxDB line protocol, nanosecond time\n"
+         "               -o - (or no -o) writes no file. When the reader of the output goes\n"
+         "               away (a closed pipe), the measurement ends with status 0.\n"
+         "  --json       a JSON summary of the samples (on standard error while streaming)"},
         {"inspect",
-         "varnel-cli inspect FILE.csv\n"
+         "varnel-cli inspect FILE.csv [--json]\n"
          "  Reads a data file and prints its information, its columns and per column the\n"
-         "  maximum, minimum and average."},
+         "  maximum, minimum and average.\n"
+         "  --json   the same as a JSON summary, as download --json prints it"},
     };
     return help;
+}
+
+// The same texts in Japanese, for a Japanese locale or --lang ja.
+const QMap<QString, QString>& CommandHelpJapanese() {
+    static const QMap<QString, QString> help = {
+        {"info",
+         "varnel-cli [装置オプション] info [--json]\n"
+         "  ロガーを読み、操作パネルの一覧と同じ状態を表示します。\n"
+         "  --json   状態を 1 つの JSON オブジェクトで（状態名、ISO 8601 の日時、秒）"},
+        {"download",
+         "varnel-cli [装置オプション] download -o FILE.csv [--json]\n"
+         "  記録を停止して記録データをダウンロードし、ロガーにダウンロード済みと記録して\n"
+         "  データファイル（Shift_JIS、CR LF）に書きます。\n"
+         "  --json   JSON の要約: ファイル、点数、日時、列ごとの最高・最低・平均"},
+        {"start",
+         "varnel-cli [装置オプション] start --id NNNN --mode once|loop --interval 10s|5m\n"
+         "                                  [--upper-alarm off|T] [--lower-alarm off|T] [-o "
+         "FILE.csv]\n"
+         "  時計、識別番号（数字 4 桁まで）、記録モード、アラーム、記録間隔（2s～59s か\n"
+         "  1m～240m）を設定して今すぐ記録を開始します。T はデスクトッププログラムの温度表示\n"
+         "  設定の単位での限度です。一度もダウンロードしていないデータがあるときは先に尋ね\n"
+         "  ます: --yes は開始せずにダウンロードし（-o FILE.csv か提案のファイル名へ）、--no は\n"
+         "  そのまま開始します。"},
+        {"reserve",
+         "varnel-cli [装置オプション] reserve --at \"YYYY-MM-DD hh:mm\" --id NNNN --mode "
+         "once|loop\n"
+         "                                    --interval 10s|5m [--upper-alarm off|T]\n"
+         "                                    [--lower-alarm off|T] [-o FILE.csv]\n"
+         "  start と同じですが、記録は指定の日時（次の分から約 1 か月先まで）に始まります。"},
+        {"stop",
+         "varnel-cli [装置オプション] stop\n"
+         "  記録を停止するか予約を取り消し、ロガーを読みます。"},
+        {"set-clock",
+         "varnel-cli [装置オプション] set-clock\n  ロガーの時計をこの PC の時刻に合わせます。"},
+        {"set-id",
+         "varnel-cli [装置オプション] set-id NNNN\n  識別番号（数字 4 桁まで）を設定します。"},
+        {"set-mode",
+         "varnel-cli [装置オプション] set-mode once|loop\n  次の記録の記録モードを設定します。"},
+        {"set-interval",
+         "varnel-cli [装置オプション] set-interval 10s|5m\n"
+         "  記録間隔だけを設定します（ファームウェア 0.01 より後）。"},
+        {"realtime",
+         "varnel-cli [装置オプション] realtime --interval 10s|5m [--count N]\n"
+         "                                     -o FILE.csv | --format csv|jsonl|influx [-o "
+         "-|FILE.csv]\n"
+         "                                     [--json]\n"
+         "  N 点（最大 500000）か Ctrl-C まで、記録間隔ごとに測定します。\n"
+         "  -o FILE.csv  終了時に測定値をデータファイルに書きます\n"
+         "  --format F   測定値を取るたびに標準出力にも書きます:\n"
+         "               csv     データファイルの測定値の行\n"
+         "               jsonl   1 行に 1 つの JSON オブジェクト\n"
+         "               influx  InfluxDB のラインプロトコル（ナノ秒の時刻）\n"
+         "               -o -（または -o なし）ではファイルを書きません。出力の読み手が\n"
+         "               いなくなると（パイプが閉じると）、測定は終了ステータス 0 で終わります。\n"
+         "  --json       測定値の JSON の要約（ストリーム中は標準エラー出力へ）"},
+        {"inspect",
+         "varnel-cli inspect FILE.csv [--json]\n"
+         "  データファイルを読み、その情報、列、列ごとの最高・最低・平均を表示します。\n"
+         "  --json   同じ内容を download --json と同じ JSON の要約で"},
+    };
+    return help;
+}
+
+QString UsageJapanese() {
+    return QStringLiteral(
+        "使い方: varnel-cli [--sim-bus DIR | --port PATH] [--wait 秒数] [--yes | --no] "
+        "[--lang ja|en] コマンド [引数]\n"
+        "\n"
+        "VRN10-TH 温湿度ロガーを端末から操作します。\n"
+        "\n"
+        "装置オプション:\n"
+        "  （既定）         ロガーが接続され読み取れるまで USB バスを監視します\n"
+        "  --sim-bus DIR    代わりに模擬バスを監視します（varnel-logger-sim --help を参照）\n"
+        "  --port PATH      このシリアルデバイスのロガーと直接通信します\n"
+        "  --wait 秒数      ロガーを待つ時間（既定 10）\n"
+        "  --yes, --no      プログラムの質問への答え（どちらもないと質問は失敗になります）\n"
+        "  --lang ja|en     メッセージの言語（既定はロケール: LC_ALL、LC_MESSAGES、LANG）\n"
+        "\n"
+        "コマンド:\n"
+        "  info [--json]                 ロガーの状態\n"
+        "  download -o FILE.csv [--json] 記録データのダウンロード\n"
+        "  start ...                     今すぐ記録開始\n"
+        "  reserve --at ... ...          指定の日時に記録開始\n"
+        "  stop                          記録の停止か予約の取り消し\n"
+        "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
+        "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
+        "  inspect FILE.csv [--json]     データファイルの情報と統計\n"
+        "\n"
+        "'varnel-cli コマンド --help' で各コマンドを説明します。\n"
+        "終了ステータス: 0 成功、1 失敗（プログラムのメッセージは標準エラー出力に）、\n"
+        "2 使い方の誤り。");
 }
 
 }  // namespace
 
 QString Usage() {
+    if (CliLanguage::Current() == Language::Japanese) {
+        return UsageJapanese();
+    }
     return QStringLiteral(
-        "Usage: varnel-cli [--sim-bus DIR | --port PATH] [--wait SECONDS] [--yes | --no] COMMAND "
-        "[ARGS]\n"
+        "Usage: varnel-cli [--sim-bus DIR | --port PATH] [--wait SECONDS] [--yes | --no]\n"
+        "                  [--lang ja|en] COMMAND [ARGS]\n"
         "\n"
         "Drives a VRN10-TH temperature and humidity logger from a terminal.\n"
         "\n"
@@ -74,16 +181,18 @@ QString Usage() {
         "  --port PATH      talk to the logger on this serial device directly\n"
         "  --wait SECONDS   how long to wait for the logger (default 10)\n"
         "  --yes, --no      answer the program's questions (without either, a question fails)\n"
+        "  --lang ja|en     language of the messages (default: the locale, from LC_ALL,\n"
+        "                   LC_MESSAGES or LANG; Japanese for ja*, English otherwise)\n"
         "\n"
         "Commands:\n"
         "  info [--json]                 the logger's state\n"
-        "  download -o FILE.csv          download the recorded samples\n"
+        "  download -o FILE.csv [--json] download the recorded samples\n"
         "  start ...                     start recording now\n"
         "  reserve --at ... ...          start recording at a set time\n"
         "  stop                          stop recording or cancel a reservation\n"
         "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
-        "  realtime --interval 10s [--count N] -o FILE.csv\n"
-        "  inspect FILE.csv              information and statistics of a data file\n"
+        "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
+        "  inspect FILE.csv [--json]     information and statistics of a data file\n"
         "\n"
         "'varnel-cli COMMAND --help' describes one command.\n"
         "Exit status: 0 success, 1 failure (the program's message on standard error),\n"
@@ -91,6 +200,9 @@ QString Usage() {
 }
 
 QString CommandUsage(const QString& command) {
+    if (CliLanguage::Current() == Language::Japanese) {
+        return CommandHelpJapanese().value(command, Usage());
+    }
     return CommandHelp().value(command, Usage());
 }
 

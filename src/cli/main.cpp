@@ -4,10 +4,37 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
 
 namespace {
+
+using CliLanguage::Say;
+
+// --lang among the options before the command, removed once read: the language asked for, or
+// nothing when it is not given. An unknown language clears `ok`.
+std::optional<Language> TakeLanguageOption(QStringList& args, bool& ok) {
+    ok = true;
+    for (qsizetype i = 0; i < args.size() && args[i].startsWith(u'-'); ++i) {
+        QString value;
+        if (args[i] == u"--lang" && i + 1 < args.size()) {
+            value = args.takeAt(i + 1);
+        } else if (args[i].startsWith(QStringLiteral("--lang="))) {
+            value = args[i].mid(7);
+        } else {
+            if (args[i] == u"--wait" || args[i] == u"--sim-bus" || args[i] == u"--port") {
+                ++i;  // skips the option's value
+            }
+            continue;
+        }
+        args.removeAt(i);
+        const auto language = CliLanguage::FromOption(value);
+        ok = language.has_value();
+        return language;
+    }
+    return std::nullopt;
+}
 
 int UsageError(const QString& problem) {
     PrintErr(QStringLiteral("varnel-cli: ") + problem);
@@ -49,6 +76,12 @@ int RunCommand(CliSession& session, const QString& command, const QStringList& a
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    bool language_ok = true;
+    const auto language = TakeLanguageOption(args, language_ok);
+    CliLanguage::SetCurrent(CliLanguage::Choose(language, CliLanguage::ProcessEnvironment()));
+    if (!language_ok) {
+        return UsageError(Say("--lang takes ja or en", "--lang には ja か en を指定してください"));
+    }
 
     CliDeviceOptions device;
     bool answered = false;
@@ -66,14 +99,16 @@ int main(int argc, char* argv[]) {
         }
         if (option == u"--yes" || option == u"--no") {
             if (answered) {
-                return UsageError(QStringLiteral("give --yes or --no, not both"));
+                return UsageError(Say("give --yes or --no, not both",
+                                      "--yes と --no は一方だけ指定してください"));
             }
             answered = true;
             device.answer = option == u"--yes" ? CliFrontend::Answer::Yes : CliFrontend::Answer::No;
         } else if (option == u"--sim-bus" || option == u"--port" || option == u"--wait") {
             const auto v = value();
             if (!v) {
-                return UsageError(QStringLiteral("option %1 needs a value").arg(option));
+                return UsageError(
+                    Say("option %1 needs a value", "オプション %1 には値が必要です").arg(option));
             }
             if (option == u"--sim-bus") {
                 device.sim_bus = *v;
@@ -83,22 +118,28 @@ int main(int argc, char* argv[]) {
                 bool ok = false;
                 device.wait_seconds = v->toInt(&ok);
                 if (!ok || device.wait_seconds < 0) {
-                    return UsageError(QStringLiteral("--wait takes a number of seconds"));
+                    return UsageError(Say("--wait takes a number of seconds",
+                                          "--wait には秒数を指定してください"));
                 }
             }
+        } else if (option == u"--lang") {
+            // Left here only when its value was missing.
+            return UsageError(
+                Say("option %1 needs a value", "オプション %1 には値が必要です").arg(option));
         } else {
-            return UsageError(QStringLiteral("unknown option %1").arg(option));
+            return UsageError(Say("unknown option %1", "不明なオプション %1").arg(option));
         }
     }
     if (!device.sim_bus.isEmpty() && !device.port_path.isEmpty()) {
-        return UsageError(QStringLiteral("give --sim-bus or --port, not both"));
+        return UsageError(Say("give --sim-bus or --port, not both",
+                              "--sim-bus と --port は一方だけ指定してください"));
     }
     if (args.isEmpty()) {
-        return UsageError(QStringLiteral("no command given"));
+        return UsageError(Say("no command given", "コマンドがありません"));
     }
     const QString command = args.takeFirst();
     if (!CliCommands::IsCommand(command)) {
-        return UsageError(QStringLiteral("unknown command %1").arg(command));
+        return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(command));
     }
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         PrintOut(CliCommands::CommandUsage(command));
@@ -109,6 +150,7 @@ int main(int argc, char* argv[]) {
     }
     CliSession session(device);
     const int status = RunCommand(session, command, args);
+    EndProgressLine();
     std::fflush(stdout);
     return status;
 }

@@ -1,1 +1,241 @@
-// placeholder
+// The JSON objects of varnel-cli: named states, nulls for what the logger did not report, the
+// temperature keys of each unit, dates with their offset, and the data set summary.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <ctime>
+#include <functional>
+
+#include "cli/CliJson.h"
+#include "common/DayNumber.h"
+
+namespace {
+
+using F = HardStatusField;
+
+// A stopped logger as the reply parsers fill the record, with a downloaded once recording.
+HardStatus StoppedLogger() {
+    HardStatus r;
+    r[F::ModelName] = FieldValue::Text("VRN10-TH");
+    r[F::FirmwareVersion] = FieldValue::Text("v2.00");
+    r[F::RecognitionName] = FieldValue::Text("0012");
+    r[F::OperationState] = FieldValue::Integer(4);
+    r[F::ReservationState] = FieldValue::Integer(7);
+    r[F::BatteryState] = FieldValue::Integer(9);
+    r[F::BatteryFault] = FieldValue::Integer(11);
+    r[F::BatteryVoltage] = FieldValue::Real(2.9);
+    r[F::RecordModeSetting] = FieldValue::Integer(13);
+    r[F::DownloadState] = FieldValue::Integer(16);
+    r[F::IntervalValue] = FieldValue::Integer(5);
+    r[F::IntervalUnit] = FieldValue::Integer(1);
+    r[F::ActiveIntervalValue] = FieldValue::Integer(10);
+    r[F::ActiveIntervalUnit] = FieldValue::Integer(0);
+    r[F::RecordCount] = FieldValue::Integer(20);
+    r[F::LoggerClock] = FieldValue::DateTime(DayNumberFromParts(2026, 12, 28, 10, 0, 0));
+    r[F::UpperAlarmSwitch] = FieldValue::Integer(2);
+    r[F::LowerAlarmSwitch] = FieldValue::Integer(3);
+    r[F::UpperAlarmC] = FieldValue::Real(35.0);
+    r[F::UpperAlarmF] = FieldValue::Real(95.0);
+    r[F::LowerAlarmC] = FieldValue::Real(15.0);
+    r[F::LowerAlarmF] = FieldValue::Real(59.0);
+    return r;
+}
+
+// Local time for the test's dates; the previous zone comes back afterwards.
+class LocalZone {
+  public:
+    explicit LocalZone(const char* tz)
+        : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~LocalZone() {
+        if (had_) {
+            qputenv("TZ", saved_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+  private:
+    QByteArray saved_;
+    bool had_;
+};
+
+TEST(CliJsonInfo, StatesByName) {
+    const struct {
+        const char* name;
+        std::function<void(HardStatus&)> change;
+        const char* key;
+        QJsonValue expected;
+    } cases[] = {
+        {"stopped", [](HardStatus&) {}, "operation", "stopped"},
+        {"recording", [](HardStatus& r) { r[F::OperationState] = FieldValue::Integer(5); },
+         "operation", "recording"},
+        {"paused", [](HardStatus& r) { r[F::OperationState] = FieldValue::Integer(6); },
+         "operation", "paused"},
+        {"unknown operation", [](HardStatus& r) { r[F::OperationState] = FieldValue::Integer(7); },
+         "operation", QJsonValue::Null},
+        {"not reserved", [](HardStatus&) {}, "reservation", "none"},
+        {"reserved", [](HardStatus& r) { r[F::ReservationState] = FieldValue::Integer(8); },
+         "reservation", "reserved"},
+        {"battery ok", [](HardStatus&) {}, "battery", "ok"},
+        {"battery flagged low", [](HardStatus& r) { r[F::BatteryState] = FieldValue::Integer(10); },
+         "battery", "low"},
+        {"battery at 2.5 V", [](HardStatus& r) { r[F::BatteryVoltage] = FieldValue::Real(2.5); },
+         "battery", "replace"},
+        {"battery flagged and at 2.4 V",
+         [](HardStatus& r) {
+             r[F::BatteryState] = FieldValue::Integer(10);
+             r[F::BatteryVoltage] = FieldValue::Real(2.4);
+         },
+         "battery", "replace"},
+        {"battery fault", [](HardStatus& r) { r[F::BatteryFault] = FieldValue::Integer(12); },
+         "battery_fault", true},
+        {"downloaded", [](HardStatus&) {}, "downloaded", true},
+        {"not downloaded", [](HardStatus& r) { r[F::DownloadState] = FieldValue::Integer(15); },
+         "downloaded", false},
+        {"once", [](HardStatus&) {}, "mode", "once"},
+        {"loop", [](HardStatus& r) { r[F::RecordModeSetting] = FieldValue::Integer(14); }, "mode",
+         "loop"},
+        {"interval in minutes", [](HardStatus&) {}, "interval_s", 300},
+        {"interval in seconds", [](HardStatus&) {}, "active_interval_s", 10},
+        {"alarm on", [](HardStatus&) {}, "upper_alarm_on", true},
+        {"alarm off", [](HardStatus&) {}, "lower_alarm_on", false},
+    };
+    for (const auto& c : cases) {
+        HardStatus r = StoppedLogger();
+        c.change(r);
+        const QJsonObject o = InfoObject(r, kCelsius);
+        EXPECT_EQ(o.value(c.key), c.expected) << c.name;
+        EXPECT_EQ(o.value("format"), 1) << c.name;
+    }
+}
+
+TEST(CliJsonInfo, UnreportedFieldsAreNull) {
+    const QJsonObject empty = InfoObject(HardStatus{}, kCelsius);
+    const QStringList keys = {"model",          "firmware",       "id",
+                              "operation",      "reservation",    "battery",
+                              "battery_volts",  "battery_fault",  "mode",
+                              "loops",          "downloaded",     "clock",
+                              "record_start",   "first_record",   "last_record",
+                              "record_count",   "interval_s",     "active_interval_s",
+                              "min_interval_s", "reserved_start", "reserved_interval_s",
+                              "upper_alarm_on", "lower_alarm_on", "upper_alarm_c",
+                              "lower_alarm_c"};
+    EXPECT_EQ(empty.size(), keys.size() + 1);
+    for (const QString& key : keys) {
+        EXPECT_TRUE(empty.contains(key) && empty.value(key).isNull()) << key.toStdString();
+    }
+    // An interval without its unit is no interval either.
+    HardStatus r = StoppedLogger();
+    r[F::IntervalUnit] = FieldValue();
+    EXPECT_TRUE(InfoObject(r, kCelsius).value("interval_s").isNull());
+}
+
+TEST(CliJsonInfo, FahrenheitKeysOnlyInFahrenheitMode) {
+    HardStatus r = StoppedLogger();
+    r[F::LowerAlarmF] = FieldValue();  // only the Celsius limit reported
+    const QJsonObject celsius = InfoObject(r, kCelsius);
+    EXPECT_EQ(celsius.value("upper_alarm_c"), 35.0);
+    EXPECT_FALSE(celsius.contains("upper_alarm_f"));
+    EXPECT_FALSE(celsius.contains("lower_alarm_f"));
+    const QJsonObject fahrenheit = InfoObject(r, kFahrenheit);
+    EXPECT_EQ(fahrenheit.value("upper_alarm_c"), 35.0);
+    EXPECT_EQ(fahrenheit.value("upper_alarm_f"), 95.0);
+    EXPECT_EQ(fahrenheit.value("lower_alarm_f"), 59.0);
+}
+
+TEST(CliJsonInfo, DatesCarryTheLocalOffset) {
+    const struct {
+        const char* tz;
+        const char* clock;
+    } zones[] = {
+        {"JST-9", "2026-12-28T10:00:00+09:00"},
+        {"UTC0", "2026-12-28T10:00:00+00:00"},
+        {"<-0330>3:30", "2026-12-28T10:00:00-03:30"},
+    };
+    for (const auto& z : zones) {
+        const LocalZone zone(z.tz);
+        EXPECT_EQ(InfoObject(StoppedLogger(), kCelsius).value("clock"), z.clock) << z.tz;
+    }
+}
+
+TEST(CliJsonInfo, ReservedStartIsTheNextMatchingDay) {
+    const LocalZone zone("JST-9");
+    // The logger keeps day, hour and minute of a reservation, stored in January 2000.
+    const struct {
+        int day, hour, minute;
+        double clock;
+        const char* expected;
+    } cases[] = {
+        {3, 9, 30, DayNumberFromParts(2026, 12, 28, 10, 0, 0), "2027-01-03T09:30:00+09:00"},
+        {28, 10, 30, DayNumberFromParts(2026, 12, 28, 10, 0, 0), "2026-12-28T10:30:00+09:00"},
+        {31, 8, 0, DayNumberFromParts(2027, 2, 10, 10, 0, 0), "2027-03-31T08:00:00+09:00"},
+    };
+    for (const auto& c : cases) {
+        HardStatus r = StoppedLogger();
+        r[F::ReservationState] = FieldValue::Integer(8);
+        r[F::LoggerClock] = FieldValue::DateTime(c.clock);
+        r[F::ReservedStart] =
+            FieldValue::DateTime(DayNumberFromParts(2000, 1, c.day, c.hour, c.minute, 0));
+        r[F::ReservedIntervalValue] = FieldValue::Integer(2);
+        r[F::ReservedIntervalUnit] = FieldValue::Integer(1);
+        const QJsonObject o = InfoObject(r, kCelsius);
+        EXPECT_EQ(o.value("reserved_start"), c.expected) << c.expected;
+        EXPECT_EQ(o.value("reserved_interval_s"), 120);
+        // Without a pending reservation the logger's leftovers are not a reservation.
+        r[F::ReservationState] = FieldValue::Integer(7);
+        EXPECT_TRUE(InfoObject(r, kCelsius).value("reserved_start").isNull());
+    }
+}
+
+TEST(CliJsonSummary, ExtremesKeepTheEarliestDateOnTies) {
+    const LocalZone zone("UTC0");
+    DataSet data;
+    data.data_form_type = kFileData;
+    data.hard_stat[F::RecognitionName] = FieldValue::Text("0007");
+    data.hard_stat[F::IntervalValue] = FieldValue::Integer(10);
+    data.hard_stat[F::IntervalUnit] = FieldValue::Integer(0);
+    const double start = DayNumberFromParts(2026, 12, 13, 11, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        data.dates.push_back(start + i * 10.0 / 86400.0);
+    }
+    data.channels = {{kKindTemperatureC, {20.0, 25.5, 18.0, 25.5, 18.0}},
+                     {kKindHumidity, {40.0, 40.0, 40.0, 40.0, 41.0}}};
+    const QJsonObject o = SummaryObject(data, "/tmp/out/logger.csv");
+    EXPECT_EQ(o.value("format"), 1);
+    EXPECT_EQ(o.value("file"), "/tmp/out/logger.csv");
+    EXPECT_EQ(o.value("source"), "file");
+    EXPECT_EQ(o.value("id"), "0007");
+    EXPECT_EQ(o.value("samples"), 5);
+    EXPECT_EQ(o.value("interval_s"), 10);
+    EXPECT_EQ(o.value("first"), "2026-12-13T11:00:00+00:00");
+    EXPECT_EQ(o.value("last"), "2026-12-13T11:00:40+00:00");
+    const QJsonObject t = o.value("channels").toObject().value("temperature_c").toObject();
+    EXPECT_EQ(t.value("max"), 25.5);
+    EXPECT_EQ(t.value("max_at"), "2026-12-13T11:00:10+00:00");
+    EXPECT_EQ(t.value("min"), 18.0);
+    EXPECT_EQ(t.value("min_at"), "2026-12-13T11:00:20+00:00");
+    EXPECT_EQ(t.value("average"), 21.4);
+    const QJsonObject h = o.value("channels").toObject().value("humidity").toObject();
+    EXPECT_EQ(h.value("min_at"), "2026-12-13T11:00:00+00:00");
+    EXPECT_EQ(h.value("max_at"), "2026-12-13T11:00:40+00:00");
+}
+
+TEST(CliJsonSummary, NothingToSummarise) {
+    DataSet data;
+    data.channels = {{kKindTemperatureC, {}}};
+    const QJsonObject o = SummaryObject(data, QString());
+    EXPECT_TRUE(o.value("file").isNull());
+    EXPECT_EQ(o.value("samples"), 0);
+    EXPECT_TRUE(o.value("first").isNull());
+    EXPECT_TRUE(o.value("last").isNull());
+    EXPECT_TRUE(o.value("interval_s").isNull());
+    EXPECT_TRUE(
+        o.value("channels").toObject().value("temperature_c").toObject().value("max").isNull());
+}
+
+}  // namespace

@@ -1,1 +1,153 @@
-// placeholder
+// varnel-cli's JSON read the way scripts read it: piped into jq, against varnel-logger-sim.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "common/DayNumber.h"
+#include "datafile/DataFile.h"
+#include "support/SimulatorProcess.h"
+
+namespace {
+
+// Local date-time with the offset from UTC, as every JSON date ends.
+const QRegularExpression kIsoDate(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)");
+
+class CliJsonEndToEnd : public testing::Test {
+  protected:
+    void StartSimulator(QStringList options) {
+        options << "--no-pacing";
+        ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, options).isEmpty());
+    }
+
+    // varnel-cli's standard output; a failing run fails the test.
+    QByteArray Cli(const QStringList& args) {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        cli.setProcessEnvironment(env);
+        cli.start(VARNEL_CLI, args);
+        if (!cli.waitForFinished(120000)) {
+            cli.kill();
+            cli.waitForFinished();
+        }
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 0)
+            << args.join(' ').toStdString() << ": " << cli.readAllStandardError().toStdString();
+        return cli.readAllStandardOutput();
+    }
+
+    QByteArray OnBus(const QStringList& args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
+
+    // jq -r FILTER with the JSON on its standard input; its output without the last newline.
+    static std::string Jq(const QByteArray& json, const QString& filter) {
+        QProcess jq;
+        jq.start("jq", {"-r", filter});
+        if (!jq.waitForStarted()) {
+            ADD_FAILURE() << "jq did not start";
+            return {};
+        }
+        jq.write(json);
+        jq.closeWriteChannel();
+        jq.waitForFinished();
+        EXPECT_EQ(jq.exitCode(), 0)
+            << filter.toStdString() << ": " << jq.readAllStandardError().toStdString();
+        return jq.readAllStandardOutput().chopped(1).toStdString();
+    }
+
+    QTemporaryDir dir_;
+    QString bus_ = dir_.filePath("bus");
+    SimulatorProcess sim_;
+};
+
+TEST_F(CliJsonEndToEnd, InfoNamesTheStates) {
+    const struct {
+        const char* name;
+        QStringList options;
+        const char* expected;  // operation reservation downloaded mode
+    } loggers[] = {
+        {"stopped", {"--preload", "20", "--preload-interval", "10s"}, "stopped none false once"},
+        {"recording",
+         {"--preload", "20", "--preload-interval", "10s", "--preload-running"},
+         "recording none false once"},
+    };
+    for (const auto& logger : loggers) {
+        SCOPED_TRACE(logger.name);
+        StartSimulator(logger.options);
+        const QByteArray info = OnBus({"info", "--json"});
+        EXPECT_EQ(Jq(info, "[.operation, .reservation, .downloaded, .mode] | join(\" \")"),
+                  logger.expected);
+        EXPECT_EQ(Jq(info, "[.format, .record_count >= 20, .interval_s, .model] | join(\" \")"),
+                  "1 true 10 VRN10-TH");
+        const std::string clock = Jq(info, ".clock");
+        EXPECT_TRUE(kIsoDate.match(QString::fromStdString(clock)).hasMatch()) << clock;
+        EXPECT_EQ(Jq(info, ".battery"), "ok");
+        sim_.Stop();
+    }
+}
+
+TEST_F(CliJsonEndToEnd, InfoOfAReservedLogger) {
+    StartSimulator({});
+    const QDateTime at = QDateTime::currentDateTime().addSecs(3600);
+    OnBus({"reserve", "--at", at.toString("yyyy-MM-dd hh:mm"), "--id", "7", "--mode", "loop",
+           "--interval", "2m"});
+    const QByteArray info = OnBus({"info", "--json"});
+    EXPECT_EQ(Jq(info, "[.reservation, .id, .reserved_interval_s] | join(\" \")"),
+              "reserved 0007 120");
+    const QString start = QString::fromStdString(Jq(info, ".reserved_start"));
+    EXPECT_TRUE(kIsoDate.match(start).hasMatch()) << start.toStdString();
+    EXPECT_TRUE(start.startsWith(at.toString("yyyy-MM-dd'T'hh:mm:00"))) << start.toStdString();
+
+    OnBus({"stop"});
+    const QByteArray stopped = OnBus({"info", "--json"});
+    EXPECT_EQ(Jq(stopped, "[.reservation, .reserved_start] | map(tostring) | join(\" \")"),
+              "none null");
+}
+
+TEST_F(CliJsonEndToEnd, DownloadAndInspectSummariseTheFile) {
+    StartSimulator({"--preload", "300", "--preload-interval", "5m"});
+    const QString file = dir_.filePath("logger.csv");
+    const QByteArray downloaded = OnBus({"download", "-o", file, "--json"});
+    const auto data = ReadDataFile(file);
+    ASSERT_TRUE(data.has_value());
+    ASSERT_FALSE(data->channels.empty());
+    const QByteArray inspected = Cli({"inspect", "--json", file});
+
+    const QString iso = "yyyy-MM-dd'T'hh:mm:ss";
+    const std::string expected =
+        QStringList{QFileInfo(file).absoluteFilePath(), QString::number(data->SampleCount()),
+                    QDateTimeFromDayNumber(data->dates.front()).toString(iso),
+                    QDateTimeFromDayNumber(data->dates.back()).toString(iso), "300"}
+            .join(' ')
+            .toStdString();
+    const QString fields =
+        "[.file, .samples, .first[0:19], .last[0:19], .interval_s] | join(\" \")";
+    EXPECT_EQ(Jq(downloaded, fields), expected);
+    EXPECT_EQ(Jq(inspected, fields), expected);
+    EXPECT_EQ(Jq(downloaded, ".source"), "download");
+    EXPECT_EQ(Jq(inspected, ".source"), "file");
+
+    // The file's own extremes, the first of equal ones dated.
+    const std::vector<double>& t = data->channels.front().values;
+    const auto max = std::max_element(t.begin(), t.end());
+    const auto min = std::min_element(t.begin(), t.end());
+    const auto date = [&](auto it) {
+        return QDateTimeFromDayNumber(data->dates[static_cast<std::size_t>(it - t.begin())])
+            .toString(iso);
+    };
+    EXPECT_EQ(Jq(inspected,
+                 ".channels.temperature_c | [.max, .max_at[0:19], .min, "
+                 ".min_at[0:19]] | join(\" \")"),
+              QStringList({QString::number(*max), date(max), QString::number(*min), date(min)})
+                  .join(' ')
+                  .toStdString());
+    EXPECT_EQ(Jq(inspected, ".channels | keys | join(\" \")"),
+              Jq(downloaded, ".channels | keys | join(\" \")"));
+    EXPECT_EQ(Jq(OnBus({"info", "--json"}), ".downloaded"), "true");
+}
+
+}  // namespace

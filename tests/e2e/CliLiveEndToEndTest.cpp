@@ -1,1 +1,251 @@
-// placeholder
+// varnel-cli against varnel-logger-sim for scripts and terminals: live samples on a pipe (and the
+// reader of the pipe going away), the line formats as their readers parse them, the messages in
+// the user's language, and the progress line.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "common/DayNumber.h"
+#include "datafile/DataFileLines.h"
+#include "support/SimulatorProcess.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+struct ProcessResult {
+    int exit_code = -1;  // -1 when the program ended by a signal or did not end
+    QString out;
+    QString err;
+};
+
+// A line of the InfluxDB line protocol taken apart as a reader would: backslash escapes in the
+// measurement and tags, floats as fields, and an integer time stamp.
+struct InfluxPoint {
+    QString measurement;
+    QMap<QString, QString> tags;
+    QMap<QString, double> fields;
+    qint64 time_ns = 0;
+};
+
+// Splits at `separator` where it is not escaped by a backslash; the escapes are kept.
+QStringList SplitOutsideEscapes(const QString& text, QChar separator) {
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            parts.last() += text.mid(i++, 2);
+        } else if (text[i] == separator) {
+            parts << QString();
+        } else {
+            parts.last() += text[i];
+        }
+    }
+    return parts;
+}
+
+QString Unescape(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::optional<InfluxPoint> ParseInflux(const QString& line) {
+    const QStringList sections = SplitOutsideEscapes(line, u' ');
+    if (sections.size() != 3) {
+        return std::nullopt;
+    }
+    InfluxPoint point;
+    QStringList head = SplitOutsideEscapes(sections[0], u',');
+    point.measurement = Unescape(head.takeFirst());
+    for (const QString& tag : head) {
+        const QStringList kv = SplitOutsideEscapes(tag, u'=');
+        if (kv.size() != 2 || kv[0].isEmpty() || kv[1].isEmpty()) {
+            return std::nullopt;
+        }
+        point.tags.insert(Unescape(kv[0]), Unescape(kv[1]));
+    }
+    for (const QString& field : sections[1].split(u',')) {
+        const QStringList kv = field.split(u'=');
+        bool ok = false;
+        const double value = kv.size() == 2 ? kv[1].toDouble(&ok) : 0.0;
+        if (!ok) {
+            return std::nullopt;
+        }
+        point.fields.insert(kv[0], value);
+    }
+    // An integer: digits only, no sign, point or exponent.
+    if (sections[2].isEmpty() ||
+        !std::all_of(sections[2].begin(), sections[2].end(), [](QChar c) { return c.isDigit(); })) {
+        return std::nullopt;
+    }
+    point.time_ns = sections[2].toLongLong();
+    return point;
+}
+
+class CliLiveEndToEnd : public testing::Test {
+  protected:
+    void StartSimulator(QStringList options = {}) {
+        options << "--no-pacing";
+        ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, options).isEmpty());
+    }
+
+    // Runs a program with the locale given (and no other locale variable).
+    ProcessResult Start(const QString& program, const QStringList& args,
+                        const QString& lang = "C") {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+            env.remove(name);
+        }
+        env.insert("LANG", lang);
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        ProcessResult r;
+        if (!process.waitForFinished(90000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << program.toStdString() << " did not end";
+            return r;
+        }
+        if (process.exitStatus() == QProcess::NormalExit) {
+            r.exit_code = process.exitCode();
+        }
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    ProcessResult Cli(const QStringList& args, const QString& lang = "C") {
+        return Start(VARNEL_CLI, QStringList{"--sim-bus", bus_} + args, lang);
+    }
+
+    // The command as a shell runs "varnel-cli ARGS | READER": the reader's output, then the
+    // status of varnel-cli (128 + the signal when a signal ended it).
+    ProcessResult Piped(const QStringList& args, const QString& reader) {
+        QString command = "\"$0\" --sim-bus \"$1\"";
+        for (const QString& a : args) {
+            command += " '" + a + "'";
+        }
+        command += " | " + reader + "; echo \"status ${PIPESTATUS[0]}\"";
+        return Start("bash", {"-c", command, VARNEL_CLI, bus_});
+    }
+
+    QTemporaryDir dir_;
+    QString bus_ = dir_.filePath("bus");
+    SimulatorProcess sim_;
+};
+
+TEST_F(CliLiveEndToEnd, ReaderGoneEndsTheRunWithStatusZero) {
+    StartSimulator();
+    // Without --count only the closed pipe can end the run.
+    const QStringList counts[] = {{"--count", "3"}, {}};
+    for (const QStringList& count : counts) {
+        const ProcessResult r = Piped(
+            QStringList{"realtime", "--interval", "2s", "--format", "jsonl", "-o", "-"} + count,
+            "head -n 1");
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+        EXPECT_EQ(lines[1], "status 0") << r.err.toStdString();
+        QJsonParseError error;
+        const QJsonObject sample = QJsonDocument::fromJson(lines[0].toUtf8(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[0].toStdString();
+        EXPECT_EQ(sample["number"].toInteger(), 1);
+        EXPECT_TRUE(sample["temperature_c"].isDouble());
+        EXPECT_TRUE(sample["humidity"].isDouble());
+        EXPECT_TRUE(sample["logger"].isString());
+        EXPECT_FALSE(r.err.contains("Broken pipe"));
+    }
+}
+
+TEST_F(CliLiveEndToEnd, InfluxLinesParse) {
+    StartSimulator();
+    ASSERT_EQ(Cli({"set-id", "12"}).exit_code, 0);
+    const ProcessResult r =
+        Cli({"realtime", "--interval", "2s", "--count", "2", "--format", "influx"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    const qint64 now_s = QDateTime::currentSecsSinceEpoch();
+    qint64 previous_ns = 0;
+    for (const QString& line : lines) {
+        const auto point = ParseInflux(line);
+        ASSERT_TRUE(point.has_value()) << line.toStdString();
+        EXPECT_EQ(point->measurement, "varnel");
+        EXPECT_EQ(point->tags, (QMap<QString, QString>{{"logger", "0012"}}));
+        EXPECT_EQ(point->fields.keys(), (QStringList{"dew_point_c", "humidity", "temperature_c"}));
+        EXPECT_EQ(point->time_ns % 1'000'000'000, 0);
+        EXPECT_LT(std::abs(point->time_ns / 1'000'000'000 - now_s), 600) << line.toStdString();
+        EXPECT_GT(point->time_ns, previous_ns);
+        previous_ns = point->time_ns;
+    }
+}
+
+TEST_F(CliLiveEndToEnd, CsvLinesAreTheDataFileSamples) {
+    StartSimulator();
+    const QString file = dir_.filePath("live.csv");
+    const ProcessResult r =
+        Cli({"realtime", "--interval", "2s", "--count", "2", "--format", "csv", "-o", file});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const auto written = ReadTextLines(file);
+    ASSERT_TRUE(written.has_value());
+    ASSERT_EQ(written->size(), 12u);
+    EXPECT_EQ(r.out, QString::fromLatin1((*written)[10]) + "\n" +
+                         QString::fromLatin1((*written)[11]) + "\n");
+}
+
+TEST_F(CliLiveEndToEnd, NoLoggerSaidInTheUsersLanguage) {
+    const struct {
+        QString lang;
+        QStringList options;
+        QString unconnected;
+        QString within;
+    } cases[] = {
+        {"C", {}, MessageText(1, 116), "no logger found within 1 s"},
+        {"ja_JP.UTF-8", {}, MessageText(0, 116), "1 秒以内"},
+        {"ja_JP.UTF-8", {"--lang", "en"}, MessageText(1, 116), "no logger found within 1 s"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Cli(c.options + QStringList{"--wait", "1", "info"}, c.lang);
+        EXPECT_EQ(r.exit_code, 1) << c.lang.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.unconnected + ": ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.within)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(bus_)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("--wait")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("README")) << r.err.toStdString();
+    }
+}
+
+TEST_F(CliLiveEndToEnd, ProgressLineEndsWithTheCommand) {
+    // A download that ends well, and one cut short by the logger pulled out: either way the
+    // progress line is ended, and what follows starts a line of its own.
+    const struct {
+        QStringList fault;
+        int exit_code;
+    } cases[] = {{{}, 0}, {{"--fault", "unplug-after:21:3"}, 1}};
+    for (const auto& c : cases) {
+        sim_.Stop();
+        StartSimulator(QStringList{"--preload", "3000", "--preload-interval", "10s"} + c.fault);
+        // On a terminal: script(1) gives varnel-cli a pseudo-terminal and copies what it shows.
+        const QString cli = QStringLiteral("'%1' --sim-bus '%2' download -o '%3'")
+                                .arg(VARNEL_CLI, bus_, dir_.filePath("down.csv"));
+        const ProcessResult r = Start("script", {"-qec", cli, "/dev/null"});
+        ASSERT_EQ(r.exit_code, c.exit_code) << r.out.toStdString();
+        const qsizetype percent = r.out.lastIndexOf(u'%');
+        ASSERT_GE(percent, 0) << r.out.toStdString();
+        const QString after = r.out.mid(percent + 1);
+        EXPECT_TRUE(after.startsWith("\r\n") || after.startsWith("\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.endsWith("\n"));
+    }
+}
+
+}  // namespace

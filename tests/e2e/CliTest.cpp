@@ -33,6 +33,10 @@ class CliTest : public testing::Test {
         // The desktop program's settings (the temperature unit) come from this folder.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        // The messages checked are the catalogue's Japanese ones.
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        env.insert("LANG", "ja_JP.UTF-8");
         cli.setProcessEnvironment(env);
         cli.start(VARNEL_CLI, args);
         CliResult r;
@@ -67,9 +71,9 @@ TEST_F(CliTest, InfoAsStatusListAndJson) {
     EXPECT_TRUE(text.out.contains(InfoFieldLabel(4) + ": 20" + StatusWord(17)));
     const CliResult json = OnBus({"info", "--json"});
     ASSERT_EQ(json.exit_code, 0);
-    EXPECT_TRUE(json.out.contains("\"ModelName\": \"VRN10-TH\""));
-    EXPECT_TRUE(json.out.contains("\"RecordCount\": 20"));
-    EXPECT_TRUE(json.out.contains("\"DataFileName\": null"));
+    EXPECT_TRUE(json.out.contains("\"model\": \"VRN10-TH\""));
+    EXPECT_TRUE(json.out.contains("\"record_count\": 20"));
+    EXPECT_TRUE(json.out.contains("\"reserved_start\": null"));
 }
 
 TEST_F(CliTest, DownloadWritesTheDataFileAndInspectReadsIt) {
@@ -84,7 +88,7 @@ TEST_F(CliTest, DownloadWritesTheDataFileAndInspectReadsIt) {
     EXPECT_EQ(data->hard_stat[HardStatusField::IntervalValue].ToInteger(), 5);
     EXPECT_EQ(data->hard_stat[HardStatusField::ModelName].text(), "VRN10-TH");
     // Downloaded: a second download finds the data marked, and it is still there.
-    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"DownloadState\": 16"));
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"downloaded\": true"));
 
     const CliResult inspect = Cli({"inspect", file});
     ASSERT_EQ(inspect.exit_code, 0) << inspect.err.toStdString();
@@ -113,11 +117,11 @@ TEST_F(CliTest, StartStopAndSingleSettings) {
                          "--upper-alarm", "30", "--lower-alarm", "off"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     r = OnBus({"info", "--json"});
-    EXPECT_TRUE(r.out.contains("\"OperationState\": 5"));
-    EXPECT_TRUE(r.out.contains("\"RecognitionName\": \"0012\""));
-    EXPECT_TRUE(r.out.contains("\"UpperAlarmC\": 30"));
-    EXPECT_TRUE(r.out.contains("\"UpperAlarmSwitch\": 2"));
-    EXPECT_TRUE(r.out.contains("\"LowerAlarmSwitch\": 3"));
+    EXPECT_TRUE(r.out.contains("\"operation\": \"recording\""));
+    EXPECT_TRUE(r.out.contains("\"id\": \"0012\""));
+    EXPECT_TRUE(r.out.contains("\"upper_alarm_c\": 30"));
+    EXPECT_TRUE(r.out.contains("\"upper_alarm_on\": true"));
+    EXPECT_TRUE(r.out.contains("\"lower_alarm_on\": false"));
 
     // Single settings only while the logger is stopped.
     r = OnBus({"set-id", "0042"});
@@ -129,10 +133,10 @@ TEST_F(CliTest, StartStopAndSingleSettings) {
         QStringList args;
         const char* expected;
     } settings[] = {
-        {{"set-id", "42"}, "\"RecognitionName\": \"0042\""},
-        {{"set-mode", "once"}, "\"RecordModeSetting\": 13"},
-        {{"set-interval", "5m"}, "\"ActiveIntervalValue\": 5"},
-        {{"set-clock"}, "\"LoggerClock\""},
+        {{"set-id", "42"}, "\"id\": \"0042\""},
+        {{"set-mode", "once"}, "\"mode\": \"once\""},
+        {{"set-interval", "5m"}, "\"active_interval_s\": 300"},
+        {{"set-clock"}, "\"clock\""},
     };
     for (const auto& s : settings) {
         r = OnBus(s.args);
@@ -148,9 +152,9 @@ TEST_F(CliTest, ReserveInsideAndOutsideTheWindow) {
     CliResult r = OnBus({"reserve", "--at", soon.toString("yyyy-MM-dd hh:mm"), "--id", "7",
                          "--mode", "once", "--interval", "10s"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
-    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"ReservationState\": 8"));
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"reservation\": \"reserved\""));
     ASSERT_EQ(OnBus({"stop"}).exit_code, 0);
-    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"ReservationState\": 7"));
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"reservation\": \"none\""));
 
     const QDateTime far = QDateTime::currentDateTime().addDays(40);
     r = OnBus({"reserve", "--at", far.toString("yyyy-MM-dd hh:mm"), "--id", "7", "--mode", "once",
@@ -172,7 +176,7 @@ TEST_F(CliTest, NeverDownloadedDataIsAskedAbout) {
     r = Cli(QStringList{"--sim-bus", bus_, "--yes"} + start + QStringList{"-o", file});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"OperationState\": 4"));
+    EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"operation\": \"stopped\""));
 }
 
 TEST_F(CliTest, RealTimeTakesTheSamplesAndWritesThem) {
@@ -191,7 +195,7 @@ TEST_F(CliTest, DirectPortWithoutTheWatch) {
     StartSimulator({"--preload", "5", "--preload-interval", "10s"});
     const CliResult r = Cli({"--port", pty_, "info", "--json"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("\"RecordCount\": 5"));
+    EXPECT_TRUE(r.out.contains("\"record_count\": 5"));
     const CliResult nothing = Cli({"--port", dir_.filePath("no-such-tty"), "info"});
     EXPECT_EQ(nothing.exit_code, 1);
 }
@@ -213,7 +217,7 @@ TEST_F(CliTest, UsageErrors) {
         EXPECT_TRUE(r.err.contains("Usage") || r.err.contains("varnel-cli"))
             << args.join(' ').toStdString();
     }
-    const CliResult help = Cli({"--help"});
+    const CliResult help = Cli({"--lang", "en", "--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.contains("Commands:"));
     EXPECT_EQ(Cli({"download", "--help"}).exit_code, 0);

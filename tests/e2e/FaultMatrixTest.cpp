@@ -90,6 +90,10 @@ TEST_P(FaultMatrix, OutcomeBoundAndNothingLost) {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    // The messages checked are the catalogue's Japanese ones.
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", "ja_JP.UTF-8");
     cli.setProcessEnvironment(env);
     constexpr int kBoundMs = 90000;
     QElapsedTimer elapsed;
