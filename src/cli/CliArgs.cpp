@@ -1,6 +1,8 @@
 // Command option reader.
 #include "cli/CliArgs.h"
 
+#include "cli/CliLanguage.h"
+
 std::optional<QString> CliArgs::Value(const QString& name, const QString& alias) {
     for (qsizetype i = 0; i < args_.size(); ++i) {
         const QString& a = args_[i];
@@ -40,10 +42,11 @@ std::optional<QString> CliArgs::Positional() {
 
 std::optional<QString> CliArgs::Problem() const {
     if (missing_value_) {
-        return QStringLiteral("option %1 needs a value").arg(*missing_value_);
+        return CliLanguage::Say("option %1 needs a value", "オプション %1 には値が必要です")
+            .arg(*missing_value_);
     }
     if (!args_.isEmpty()) {
-        return QStringLiteral("unexpected argument: %1").arg(args_.first());
+        return CliLanguage::Say("unexpected argument: %1", "余分な引数: %1").arg(args_.first());
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliJson.h"
+#include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
@@ -101,7 +102,8 @@ int Download(CliSession& session, const QStringList& list) {
         return *usage;
     }
     if (!output) {
-        return UsageError(QStringLiteral("download"), QStringLiteral("-o FILE.csv is required"));
+        return UsageError(QStringLiteral("download"),
+                          CliLanguage::Say("-o FILE.csv is required", "-o FILE.csv が必要です"));
     }
     if (!session.Connect() || !session.Run(kStopAndDownload)) {
         return Failed(session);
@@ -171,7 +173,8 @@ int SetId(CliSession& session, const QStringList& list) {
         return *usage;
     }
     if (!id) {
-        return UsageError(QStringLiteral("set-id"), QStringLiteral("the number is missing"));
+        return UsageError(QStringLiteral("set-id"),
+                          CliLanguage::Say("the number is missing", "番号がありません"));
     }
     const auto checked = RecordSetupRules::CheckIdentificationNumber(*id);
     if (!checked) {
@@ -201,7 +204,8 @@ int SetMode(CliSession& session, const QStringList& list) {
     }
     const auto mode = text ? ModeOf(*text) : std::nullopt;
     if (!mode) {
-        return UsageError(QStringLiteral("set-mode"), QStringLiteral("give once or loop"));
+        return UsageError(QStringLiteral("set-mode"),
+                          CliLanguage::Say("give once or loop", "once か loop を指定してください"));
     }
     return SingleSetting(session, SetupMode::RecordMode, [&](HardStatus& s) {
         s[F::RecordModeSetting] = FieldValue::Integer(*mode);
@@ -217,7 +221,7 @@ int SetInterval(CliSession& session, const QStringList& list) {
     }
     if (!text) {
         return UsageError(QStringLiteral("set-interval"),
-                          QStringLiteral("the interval is missing"));
+                          CliLanguage::Say("the interval is missing", "間隔がありません"));
     }
     return SingleSetting(session, SetupMode::IntervalOnly, [&](HardStatus& s) {
         // The panel offers this setting only to firmware above 0.01.
@@ -246,7 +250,8 @@ int Inspect(const QStringList& list) {
         return *usage;
     }
     if (!path) {
-        return UsageError(QStringLiteral("inspect"), QStringLiteral("the file is missing"));
+        return UsageError(QStringLiteral("inspect"),
+                          CliLanguage::Say("the file is missing", "ファイルがありません"));
     }
     auto data = ReadDataFile(*path);
     if (!data || data->SampleCount() == 0) {

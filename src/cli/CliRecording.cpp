@@ -148,22 +148,26 @@ std::variant<StartOptions, int> ParseStartOptions(const QString& command, const 
         return UsageError(command, *problem);
     }
     if (!id || !mode_text || !interval_text || (reserve && !at_text)) {
-        return UsageError(command,
-                          reserve ? QStringLiteral("--id, --mode, --interval and --at are required")
-                                  : QStringLiteral("--id, --mode and --interval are required"));
+        return UsageError(command, reserve ? Say("--id, --mode, --interval and --at are required",
+                                                 "--id、--mode、--interval と --at が必要です")
+                                           : Say("--id, --mode and --interval are required",
+                                                 "--id、--mode と --interval が必要です"));
     }
     const auto mode = ModeOf(*mode_text);
     if (!mode) {
-        return UsageError(command, QStringLiteral("--mode takes once or loop"));
+        return UsageError(command, Say("--mode takes once or loop",
+                                       "--mode には once か loop を指定してください"));
     }
     if (!upper || !lower) {
-        return UsageError(command, QStringLiteral("an alarm takes off or a temperature"));
+        return UsageError(command, Say("an alarm takes off or a temperature",
+                                       "アラームには off か温度を指定してください"));
     }
     if (reserve) {
         options.at =
             ParseGeneralDateText(QStringView(*at_text).trimmed().toString().replace(u'T', u' '));
         if (!options.at) {
-            return UsageError(command, QStringLiteral("--at takes \"YYYY-MM-DD hh:mm\""));
+            return UsageError(command, Say("--at takes \"YYYY-MM-DD hh:mm\"",
+                                           "--at には \"YYYY-MM-DD hh:mm\" を指定してください"));
         }
     }
     options.id = *id;
@@ -185,7 +189,8 @@ std::variant<HardStatus, int> FillSetupRecord(CliSession& session, const QString
     const auto interval = RecordSetupRules::ParseIntervalText(
         options.interval_text, RecordSetupRules::MinimumIntervalSeconds(s));
     if (!interval) {
-        return UsageError(command, QStringLiteral("--interval takes 2s..59s or 1m..240m"));
+        return UsageError(command, Say("--interval takes 2s..59s or 1m..240m",
+                                       "--interval には 2s..59s か 1m..240m を指定してください"));
     }
     s[F::IntervalUnit] = FieldValue::Integer(interval->first);
     s[F::IntervalValue] = FieldValue::Integer(interval->second);
