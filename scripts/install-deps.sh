@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # printed PDF files read back by the print tests; the command line's JSON read by its tests
   poppler-utils jq
+  # the install and package check: the menu entry's validator and the package's dependency finder
+  desktop-file-utils dpkg-dev
   # Japanese text everywhere, CI included; a display for the demo and screenshots
   fonts-noto-cjk xvfb xauth
   # the toolkit's own texts (Yes/No buttons, file dialogs) in Japanese
