@@ -8,9 +8,10 @@
 
 #include "app/Frontend.h"
 #include "common/Identity.h"
-#include "common/TempMode.h"
 #include "common/LeadingNumber.h"
+#include "common/TempMode.h"
 #include "platform/Clock.h"
+#include "platform/Ftd2xxLinux.h"
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
 
@@ -29,6 +30,7 @@ ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Fron
       frontend_(frontend),
       ft232r_(ftdi),
       engine_(port, clock, [this](std::int32_t ms) { WaitMilliseconds(ms); }) {
+    usb_bus_ = dynamic_cast<Ftd2xxLinux*>(&ftdi);
     zrk02001_ = std::make_unique<CommandZRK02001>(*this, correction_);
     protocol_ = zrk02001_.get();
     engine_.SetRunFinishedHandler(

@@ -26,6 +26,7 @@ class CommandZRK02001;
 class DataFillingWindow;
 class Frontend;
 class Ftd2xx;
+class Ftd2xxLinux;
 class LoggerProtocol;
 class SerialPort;
 class SettingsStore;
@@ -78,6 +79,10 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     std::uint8_t FindLogger();
     void LoggerArrived();
     void LoggerRemoved();
+    // The desktop program's look at a logger's bridge before connecting, on the real USB bus
+    // only: a bridge the user may not open is reported once per plugging, with the command that
+    // fixes it, and is connected only once it can be opened.
+    void EnableBridgeDoctor() { bridge_doctor_ = true; }
     // The CBUS line pulse on the recorded logger (all lines high, then low).
     void PulseAdapterLines() override;
     std::int32_t ConnectedComPort() const override;
@@ -145,6 +150,7 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     void LoggerDisconnected();
 
   private:
+    bool BridgeBlocked();
     void ShowDownloadProgress();
     void ShowDataSettingProgress();
     void ShowProgress(double rate, const QString& message);
@@ -171,6 +177,9 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     HardStatus published_;
     HardStatus record_settings_;
     bool watch_step_running_ = false;
+    Ftd2xxLinux* usb_bus_ = nullptr;  // the FTDI access when it is the real USB bus
+    bool bridge_doctor_ = false;
+    QString bridge_reported_;  // the bridge whose problem was shown last
 
     std::optional<ChainResult> chain_;
     int request_depth_ = 0;

@@ -2,6 +2,8 @@
 // leaving, the line pulse before a connection, and the entry and exit of every operation.
 #include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
+#include "platform/ConnectionDoctor.h"
+#include "platform/Ftd2xxLinux.h"
 #include "protocol/LoggerOperation.h"
 #include "protocol/LoggerProtocol.h"
 
@@ -16,6 +18,11 @@ void ApplicationStatus::CheckDevicePresence() {
     watch_step_running_ = false;
     // The state is read only now: it may have changed while FindLogger waited.
     if (connection_state_ == 0 && found == 2) {
+        if (BridgeBlocked()) {
+            // Found again on the next tick: it connects once the user may open it.
+            ClearConnectedDevice();
+            return;
+        }
         LoggerArrived();
     } else if (connection_state_ == 1 && found == 0) {
         LoggerRemoved();
@@ -41,6 +48,32 @@ std::uint8_t ApplicationStatus::FindLogger() {
         }
     }
     return 1;
+}
+
+bool ApplicationStatus::BridgeBlocked() {
+    if (!bridge_doctor_ || usb_bus_ == nullptr) {
+        return false;
+    }
+    DoctorRoots roots;
+    roots.sysfs = usb_bus_->SysfsRoot();
+    const auto bridges = ConnectionDoctor::Bridges(roots);
+    const int index = connected_device_.device_index.value_or(-1);
+    if (index < 0 || static_cast<std::size_t>(index) >= bridges.size()) {
+        return false;
+    }
+    const DoctorBridge& bridge = bridges[static_cast<std::size_t>(index)];
+    if (bridge.serial_number != connected_device_.serial_number ||
+        ConnectionDoctor::CanOpen(bridge, roots)) {
+        return false;
+    }
+    // The USB node's device number is new with every plugging.
+    const QString key = bridge.serial_number + u' ' + bridge.usb_node;
+    if (key != bridge_reported_) {
+        bridge_reported_ = key;
+        frontend_.ShowMessage(
+            ConnectionDoctor::BlockedBridgeMessage(ConnectionDoctor::Check(roots), index));
+    }
+    return true;
 }
 
 void ApplicationStatus::LoggerArrived() {

@@ -16,6 +16,13 @@ GuiFrontend::GuiFrontend(MainForm* main_form) : main_form_(main_form) {}
 
 GuiFrontend::~GuiFrontend() = default;
 
+void GuiFrontend::SetApplicationStatus(ApplicationStatus* app) {
+    app_ = app;
+    if (app_ != nullptr) {
+        app_->EnableBridgeDoctor();
+    }
+}
+
 void GuiFrontend::SetPanel(std::function<void(bool)> enable, std::function<void()> update) {
     enable_panel_ = std::move(enable);
     update_panel_ = std::move(update);

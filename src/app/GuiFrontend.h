@@ -21,7 +21,8 @@ class GuiFrontend final : public Frontend {
     ~GuiFrontend() override;
 
     void SetMainForm(MainForm* main_form) { main_form_ = main_form; }
-    void SetApplicationStatus(ApplicationStatus* app) { app_ = app; }
+    // Also turns on the application's check of a logger's bridge that cannot be opened.
+    void SetApplicationStatus(ApplicationStatus* app);
     // The operation panel: enabling it and refreshing it from the published logger information.
     // Until it is set the logger's state is shown in the main window's status bar.
     void SetPanel(std::function<void(bool)> enable, std::function<void()> update);

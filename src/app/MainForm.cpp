@@ -22,6 +22,7 @@
 #include "app/Twips.h"
 #include "app/VersionForm.h"
 #include "dataview/DataForm.h"
+#include "dataview/RealTimeJournal.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -194,8 +195,43 @@ DataForm* MainForm::OpenRealTimeWindow(const QString& interval_text) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
     QPointer<DataForm> guard(form);
+    form->SetJournalPath(journal_path_);
     form->RealStart(interval_text);
     return guard.data();
+}
+
+bool MainForm::RecoverJournal() {
+    if (app_ == nullptr || journal_path_.isEmpty()) {
+        return false;
+    }
+    using RealTimeJournal::ReadResult;
+    const ReadResult journal = RealTimeJournal::Read(journal_path_);
+    if (journal.outcome == ReadResult::Outcome::Missing) {
+        return false;
+    }
+    if (journal.outcome == ReadResult::Outcome::Rejected) {
+        const auto aside = RealTimeJournal::SetAside(journal_path_);
+        QString text = QStringLiteral("前回のリアルタイム測定の記録を読み込めませんでした（%1）。")
+                           .arg(RealTimeJournal::ProblemText(journal, true));
+        text += aside ? QStringLiteral("\n記録は %1 に移しました。").arg(*aside)
+                      : QStringLiteral("\n記録 %1 を移せませんでした。").arg(journal_path_);
+        app_->GetFrontend().ShowMessage(text);
+        return false;
+    }
+    const RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(journal_path_);
+    QMdiSubWindow* sub = OpenDataWindow(journal.data);
+    auto* form = sub != nullptr ? qobject_cast<DataForm*>(sub->widget()) : nullptr;
+    if (form == nullptr) {
+        return false;
+    }
+    form->HoldRecoveredJournal(claim);
+    if (journal.torn_end) {
+        app_->GetFrontend().ShowMessage(
+            QStringLiteral("前回のリアルタイム測定を%1点まで復元しました。最後の測定値は書きかけ"
+                           "だったため除きました。")
+                .arg(journal.data.SampleCount()));
+    }
+    return true;
 }
 
 void MainForm::OpenAppSettingForm() {

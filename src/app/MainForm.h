@@ -64,6 +64,12 @@ class MainForm final : public QMainWindow {
     // until its first sample (none while a run is already active).
     QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
     DataForm* OpenRealTimeWindow(const QString& interval_text);
+    // Real-time windows keep the journal of their run at this path (none when empty).
+    void SetJournalPath(const QString& path) { journal_path_ = path; }
+    // A journal left at the path by a run that did not end normally opens as a real-time data
+    // window, unsaved. One that cannot be read whole is set aside and reported, as is a last
+    // sample cut short. True when a window was opened.
+    bool RecoverJournal();
     // Any widget as a child window (closed and destroyed with its window).
     QMdiSubWindow* AddChildWindow(QWidget* window);
 
@@ -93,6 +99,7 @@ class MainForm final : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QString journal_path_;
     void LoadPlacement();
     void SavePlacement();
     void BuildMenus();

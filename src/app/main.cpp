@@ -1,7 +1,8 @@
 // varnel-controller: the desktop program. Starts up in a fixed order: a second instance hands
 // the data files named on its command line to the first and ends; the application state with its
 // command engine; the main window; the operation panel; the cleared logger state shown on the
-// panel; the file opening (menu, drop, command line); then the 100 ms device watch.
+// panel; the real-time run a crash left behind; the file opening (menu, drop, command line);
+// then the 100 ms device watch.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app/MainForm.h"
 #include "common/Identity.h"
 #include "datafile/DataFileFlow.h"
+#include "dataview/RealTimeJournal.h"
 #include "panel/PanelWorkflow.h"
 #include "panel/PindleBaseForm.h"
 #include "platform/Clock.h"
@@ -146,6 +148,11 @@ int main(int argc, char* argv[]) {
         return OpenDataFileFlow(&main_form, settings,
                                 [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
     });
+    // Real-time runs keep a journal in the user's state folder; one left by a run that did not
+    // end normally (this program crashed or was killed) opens again first. Only this, the first
+    // instance, gets here.
+    main_form.SetJournalPath(RealTimeJournal::DefaultPath());
+    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournal(); });
     FileOpener file_opener(status, frontend);
     const auto open_files = [&file_opener](const QStringList& paths) { file_opener.Open(paths); };
     main_form.SetFileDropHandler(open_files);

@@ -24,6 +24,10 @@ int SetInterval(CliSession& session, const QStringList& args);
 int RealTime(CliSession& session, const QStringList& args);
 // Needs no logger.
 int Inspect(const QStringList& args);
+// Needs no logger: the journal of a real-time run that did not end normally.
+int Recover(const QStringList& args);
+// The connection checks, then whether a logger answers through the device options.
+int Doctor(const CliDeviceOptions& options, const QStringList& args);
 
 // Reports a usage error of a command (with its usage text), or the failure the system reported.
 int UsageError(const QString& command, const QString& problem);

@@ -18,6 +18,7 @@
 #include "common/LeadingNumber.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
 #include "panel/PanelWorkflow.h"
 #include "panel/RecordSetupRules.h"
@@ -318,6 +319,9 @@ int RealTime(CliSession& session, const QStringList& list) {
     }
 
     RealTimeRecorder recorder(session.App());
+    // Every sample also goes to the journal, for recover after a crash or a kill; it goes once
+    // the samples have been delivered.
+    recorder.JournalTo(RealTimeJournal::DefaultPath());
     // Each sample goes out the moment it is taken; a reader that has gone ends the run as
     // Ctrl-C does.
     std::optional<CliLiveOutput::LineWriter> stream;
@@ -370,8 +374,12 @@ int RealTime(CliSession& session, const QStringList& list) {
     }
     const bool failed_before = session.Frontend().Failure().has_value();
     if (output.file && !WriteWindow(session, data, *output.file)) {
-        return Failed(session);
+        const int status = Failed(session);
+        PrintErr(Say("the samples are kept: varnel-cli recover -o FILE.csv writes them",
+                     "測定値は保持しています: varnel-cli recover -o FILE.csv で書けます"));
+        return status;
     }
+    recorder.ReleaseJournal();
     PrintErr(Say("samples taken: %1", "%1点").arg(data.SampleCount()));
     if (json) {
         const QString path = output.file ? QFileInfo(*output.file).absoluteFilePath() : QString();

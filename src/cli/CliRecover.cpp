@@ -1,1 +1,71 @@
-// placeholder
+// varnel-cli recover: the samples of a real-time run that did not end normally (the program was
+// killed, the machine went down), written from its journal as a data file.
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommands.h"
+#include "cli/CliJson.h"
+#include "cli/CliLanguage.h"
+#include "cli/CliOutput.h"
+#include "datafile/DataFile.h"
+#include "dataview/RealTimeJournal.h"
+#include "text/LangageSet.h"
+
+namespace CliCommands {
+
+int Recover(const QStringList& list) {
+    using CliLanguage::Say;
+    using RealTimeJournal::ReadResult;
+    const QString command = QStringLiteral("recover");
+    CliArgs args(list);
+    const bool json = args.Flag(QStringLiteral("--json"));
+    const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
+    if (const auto problem = args.Problem()) {
+        return UsageError(command, *problem);
+    }
+    if (!output || output->isEmpty() || *output == u"-") {
+        return UsageError(command, Say("-o FILE.csv is required", "-o FILE.csv が必要です"));
+    }
+    const QString path = RealTimeJournal::DefaultPath();
+    const ReadResult journal = RealTimeJournal::Read(path);
+    const bool japanese = CliLanguage::Current() == Language::Japanese;
+    switch (journal.outcome) {
+        case ReadResult::Outcome::Missing:
+            PrintErr(Say("no real-time run to recover (%1 does not exist)",
+                         "復元するリアルタイム測定はありません（%1 がありません）")
+                         .arg(path));
+            return kFailure;
+        case ReadResult::Outcome::Rejected: {
+            // Never written half-way: the file goes aside for a look, and the next run starts
+            // with a clean place.
+            const QString reason = RealTimeJournal::ProblemText(journal, japanese);
+            const auto aside = RealTimeJournal::SetAside(path);
+            PrintErr(Say("the journal %1 cannot be recovered: %2", "記録 %1 は復元できません: %2")
+                         .arg(path, reason));
+            PrintErr(aside ? Say("it was set aside as %1", "%1 に移しました").arg(*aside)
+                           : Say("it could not be set aside", "移せませんでした"));
+            return kFailure;
+        }
+        case ReadResult::Outcome::Recovered:
+            break;
+    }
+    if (journal.torn_end) {
+        PrintErr(Say("the last sample was cut short by the end of the run and is left out",
+                     "最後の測定値は書きかけだったため除きました"));
+    }
+    if (!WriteDataFile(*output, journal.data)) {
+        // The journal stays for another try.
+        return Failed(MessageText(58));
+    }
+    RealTimeJournal::Claim::Of(path).Release();
+    PrintErr(Say("samples recovered: %1", "%1点を復元しました").arg(journal.data.SampleCount()));
+    if (json) {
+        PrintOut(QString::fromUtf8(
+            QJsonDocument(SummaryObject(journal.data, QFileInfo(*output).absoluteFilePath()))
+                .toJson(QJsonDocument::Indented)));
+    }
+    return kSuccess;
+}
+
+}  // namespace CliCommands

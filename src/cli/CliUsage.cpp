@@ -68,6 +68,20 @@ const QMap<QString, QString>& CommandHelp() {
          "  Reads a data file and prints its information, its columns and per column the\n"
          "  maximum, minimum and average.\n"
          "  --json   the same as a JSON summary, as download --json prints it"},
+        {"recover",
+         "varnel-cli recover -o FILE.csv [--json]\n"
+         "  Writes the samples of a real-time run that did not end normally (the program was\n"
+         "  killed, the machine went down) as a data file, from the journal every run keeps in\n"
+         "  $XDG_STATE_HOME/varnel-controller (~/.local/state/varnel-controller), and removes\n"
+         "  the journal. A journal that cannot be read whole is set aside, not written.\n"
+         "  --json   print a JSON summary, as download --json prints it"},
+        {"doctor",
+         "varnel-cli [device options] doctor\n"
+         "  Lists the FTDI bridges the system sees, whether you may open each one's serial\n"
+         "  device and USB node (and which group or udev rule grants it), whether the udev rule\n"
+         "  is installed, whether brltty or ModemManager would take the port, and whether a\n"
+         "  logger answers; each problem with the command that fixes it. Nothing is changed.\n"
+         "  Exit status 0 when nothing is a problem, 1 otherwise."},
     };
     return help;
 }
@@ -129,6 +143,19 @@ const QMap<QString, QString>& CommandHelpJapanese() {
          "varnel-cli inspect FILE.csv [--json]\n"
          "  データファイルを読み、その情報、列、列ごとの最高・最低・平均を表示します。\n"
          "  --json   同じ内容を download --json と同じ JSON の要約で"},
+        {"recover",
+         "varnel-cli recover -o FILE.csv [--json]\n"
+         "  正常に終わらなかったリアルタイム測定（プログラムの強制終了、停電など）の測定値を、\n"
+         "  測定ごとに $XDG_STATE_HOME/varnel-controller（~/.local/state/varnel-controller）に\n"
+         "  残す記録からデータファイルに書き、記録を削除します。全体を読めない記録は書かずに\n"
+         "  別名で残します。\n"
+         "  --json   download --json と同じ JSON の要約を表示します"},
+        {"doctor",
+         "varnel-cli [装置オプション] doctor\n"
+         "  システムに見える FTDI ブリッジ、それぞれのシリアルデバイスと USB ノードを開く権限\n"
+         "  （どのグループか udev ルールで開けるか）、udev ルールのインストール、brltty や\n"
+         "  ModemManager がポートを取らないか、ロガーが応答するかを確認し、問題ごとに直す\n"
+         "  コマンドを示します。何も変更しません。問題がなければ終了ステータス 0、あれば 1。"},
     };
     return help;
 }
@@ -157,6 +184,8 @@ QString UsageJapanese() {
         "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
         "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
         "  inspect FILE.csv [--json]     データファイルの情報と統計\n"
+        "  recover -o FILE.csv [--json]  中断したリアルタイム測定の復元\n"
+        "  doctor                        接続の問題の診断と対処\n"
         "\n"
         "'varnel-cli コマンド --help' で各コマンドを説明します。\n"
         "終了ステータス: 0 成功、1 失敗（プログラムのメッセージは標準エラー出力に）、\n"
@@ -193,6 +222,8 @@ QString Usage() {
         "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
         "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
         "  inspect FILE.csv [--json]     information and statistics of a data file\n"
+        "  recover -o FILE.csv [--json]  recover a real-time run that did not end normally\n"
+        "  doctor                        diagnose the connection and name the fixes\n"
         "\n"
         "'varnel-cli COMMAND --help' describes one command.\n"
         "Exit status: 0 success, 1 failure (the program's message on standard error),\n"
@@ -211,7 +242,7 @@ bool IsCommand(const QString& command) {
 }
 
 bool NeedsLogger(const QString& command) {
-    return IsCommand(command) && command != u"inspect";
+    return IsCommand(command) && command != u"inspect" && command != u"recover";
 }
 
 }  // namespace CliCommands

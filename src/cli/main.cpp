@@ -145,6 +145,14 @@ int main(int argc, char* argv[]) {
         PrintOut(CliCommands::CommandUsage(command));
         return CliCommands::kSuccess;
     }
+    if (command == u"doctor") {
+        const int status = CliCommands::Doctor(device, args);
+        std::fflush(stdout);
+        return status;
+    }
+    if (command == u"recover") {
+        return CliCommands::Recover(args);
+    }
     if (!CliCommands::NeedsLogger(command)) {
         return CliCommands::Inspect(args);
     }

@@ -161,6 +161,7 @@ bool DataForm::FileSave() {
         return false;
     }
     saved_ = true;
+    ReleaseJournal();
     return true;
 }
 
@@ -178,8 +179,18 @@ bool DataForm::FileSaveCheck() {
 }
 
 void DataForm::closeEvent(QCloseEvent* event) {
+    // A window that goes has its samples saved, or the user chose not to save them (or there
+    // were none): the journal of its run is not needed any more.
+    const auto go = [this, event](bool lets_go) {
+        if (lets_go) {
+            ReleaseJournal();
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    };
     if (unloading_) {
-        event->accept();
+        go(true);
         return;
     }
     if (IsMeasuring()) {
@@ -188,19 +199,11 @@ void DataForm::closeEvent(QCloseEvent* event) {
         real_end_lets_go_ = true;
         RealEnd();
         closing_while_measuring_ = false;
-        if (real_end_lets_go_) {
-            event->accept();
-        } else {
-            event->ignore();
-        }
+        go(real_end_lets_go_);
         return;
     }
     StoreSize();
-    if (FileSaveCheck()) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    go(FileSaveCheck());
 }
 
 void DataForm::RestoreSize() {

@@ -15,6 +15,7 @@
 #include "dataview/DataFormLayout.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/GraphNavigation.h"
+#include "dataview/RealTimeJournal.h"
 
 class ApplicationStatus;
 class GraphPicture;
@@ -122,6 +123,11 @@ class DataForm final : public QWidget, public DataFillingWindow {
     // Starts a real-time measurement at an interval such as "10秒" or "5分"; the window stays
     // hidden until the first sample arrives. This window becomes the application's RealDataForm.
     void RealStart(const QString& interval_text);
+    // The journal a run started after this writes its samples to (none when empty).
+    void SetJournalPath(const QString& path) { journal_path_ = path; }
+    // The window, filled with the samples of a run recovered from its journal, shows them as an
+    // ended run, unsaved; the journal stays until they are saved or the window is closed.
+    void HoldRecoveredJournal(const RealTimeJournal::Claim& journal);
     // Ends the measurement (the end button, closing, the panel's button, unplugging).
     void RealEnd();
     bool IsMeasuring() const;
@@ -245,6 +251,13 @@ class DataForm final : public QWidget, public DataFillingWindow {
 
     // Real time: the measurement of this window (none for other windows).
     std::unique_ptr<RealTimeRecorder> recorder_;
+    QString journal_path_;
+    // The journal of a recovered run (a run of this window holds its own in the recorder).
+    RealTimeJournal::Claim recovered_journal_;
+    // The samples are saved or discarded: the journal of the run goes.
+    void ReleaseJournal();
+    // The look of a real-time window whose run has ended: saving, printing and navigation on.
+    void ShowRunEnded();
     // The type-1 step of filling: columns sized for a whole run, the real-time frame, no
     // navigation while auto-scroll follows the samples.
     void BeginRealTimeView();

@@ -43,6 +43,7 @@ void DataForm::RealStart(const QString& interval_text) {
     }
     recorder_ = std::make_unique<RealTimeRecorder>(app_);
     recorder_->KeepOnlyNewestSample();
+    recorder_->JournalTo(journal_path_);
     recorder_->on_sample = [this] { TakeRealSample(); };
     recorder_->on_ended = [this] { FinishRealTime(); };
 
@@ -154,20 +155,22 @@ void DataForm::ApplyAutoScroll() {
     LayOut();  // lays out and redraws the graphs
 }
 
+void DataForm::HoldRecoveredJournal(const RealTimeJournal::Claim& journal) {
+    recovered_journal_ = journal;
+    ShowRunEnded();
+}
+
+void DataForm::ReleaseJournal() {
+    if (recorder_ != nullptr) {
+        recorder_->ReleaseJournal();
+    }
+    recovered_journal_.Release();
+}
+
 void DataForm::FinishRealTime() {
     // The recorder has closed the port, cleared RealDataForm, refreshed the panel and stopped
-    // its timer. The columns give back the room kept for a whole run.
-    data_.dates.shrink_to_fit();
-    data_.marks.shrink_to_fit();
-    for (DataChannel& channel : data_.channels) {
-        channel.values.shrink_to_fit();
-    }
-    file_save_command_->setEnabled(true);
-    print_out_command_->setEnabled(true);
-    real_frame_->hide();
-    RealAutoCheck()->setChecked(false);
-    ApplyAutoScroll();  // navigation on again
-
+    // its timer.
+    ShowRunEnded();
     if (closing_while_measuring_) {
         // The close request that ended the run asks nothing more.
         real_end_lets_go_ = FileSaveCheck();
@@ -181,4 +184,18 @@ void DataForm::FinishRealTime() {
         return;
     }
     FileSaveCheck();
+}
+
+void DataForm::ShowRunEnded() {
+    // The columns give back the room kept for a whole run.
+    data_.dates.shrink_to_fit();
+    data_.marks.shrink_to_fit();
+    for (DataChannel& channel : data_.channels) {
+        channel.values.shrink_to_fit();
+    }
+    file_save_command_->setEnabled(true);
+    print_out_command_->setEnabled(true);
+    real_frame_->hide();
+    RealAutoCheck()->setChecked(false);
+    ApplyAutoScroll();  // navigation on again
 }

@@ -29,6 +29,7 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     window_start_ = window_end_ = 0.0;
     data_ = DataSet();
     count_ = 0;
+    interval_text_ = interval_text;
     const double v = LeadingNumber(QStringView(interval_text));
     interval_number_ = static_cast<int>(v);
     if (interval_text.contains(StatusWord(1))) {
@@ -72,6 +73,17 @@ void RealTimeRecorder::AllDataSet(const DataSet& data) {
     data_.hard_stat[HardStatusField::IntervalValue] = FieldValue::Integer(interval_number_);
     data_.hard_stat[HardStatusField::IntervalUnit] = FieldValue::Integer(interval_minutes_);
     WindowUpdate();
+    if (!journal_path_.isEmpty() &&
+        journal_.Open(journal_path_, RealTimeJournal::HeaderOf(data_, interval_text_))) {
+        std::vector<double> values(data_.channels.size());
+        for (std::size_t i = 0; i < data_.dates.size(); ++i) {
+            for (std::size_t c = 0; c < values.size(); ++c) {
+                values[c] = data_.channels[c].values[i];
+            }
+            journal_.Append(data_.dates[i], values);
+        }
+        journal_.Flush();
+    }
     real_state_ = 1;
     timer_.start(100);
     if (on_sample) {
@@ -122,6 +134,7 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
         data_.channels[c].values.push_back(value);
     }
     ++count_;
+    JournalNewest();
     HardStatus& info = data_.hard_stat;
     info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(first_date_);
     info[HardStatusField::LastRecordTime] = FieldValue::DateTime(kept);
@@ -141,6 +154,25 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
         host_.ShowLimitReached();
         RealEnd();
     }
+}
+
+void RealTimeRecorder::JournalNewest() {
+    if (!journal_.IsOpen()) {
+        return;
+    }
+    std::vector<double> values(data_.channels.size());
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        values[c] = data_.channels[c].values.back();
+    }
+    journal_.Append(data_.dates.back(), values);
+    // Samples come at most every 2 seconds: each goes to the operating system at once, so a
+    // crash loses at most the sample being taken.
+    journal_.Flush();
+}
+
+void RealTimeRecorder::ReleaseJournal() {
+    journal_.Close();
+    journal_.FileClaim().Release();
 }
 
 void RealTimeRecorder::WindowUpdate() {
@@ -174,6 +206,7 @@ void RealTimeRecorder::RealEnd() {
     }
     host_.RealTimeStateChanged();
     timer_.stop();
+    journal_.Close();
     data_.dates.shrink_to_fit();
     if (on_ended) {
         on_ended();

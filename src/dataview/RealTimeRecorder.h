@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/DataSet.h"
+#include "dataview/RealTimeJournal.h"
 #include "protocol/RealTimeWindow.h"
 
 class RealTimeRecorder final : public QObject, public RealTimeWindow {
@@ -34,6 +35,12 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     // data window keeps its own columns; it asks the recorder to keep only the newest sample
     // once on_sample has returned, so that a long run is not held twice in memory.
     void KeepOnlyNewestSample() { keep_all_ = false; }
+
+    // Writes every sample taken to a journal at path, so that the run survives a crash of the
+    // program. The file is made at the first sample and stays after the end of the run until
+    // ReleaseJournal: its owner releases it once the samples are saved or discarded.
+    void JournalTo(const QString& path) { journal_path_ = path; }
+    void ReleaseJournal();
 
     // The samples kept (all of them, or the newest only), with the information copy as a data
     // window keeps it: first and last date as kept, and the count of samples taken.
@@ -60,6 +67,7 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     void Tick();
     void WindowUpdate();
     void DropAllButNewest();
+    void JournalNewest();
 
     MeasurementRequester& host_;
     QTimer timer_;
@@ -78,4 +86,7 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     double window_end_ = 0.0;
     std::vector<double> running_max_;
     std::vector<double> running_min_;
+    QString interval_text_;
+    QString journal_path_;
+    RealTimeJournal::Writer journal_;
 };

@@ -31,6 +31,7 @@ class Ftd2xxLinux final : public Ftd2xx {
     };
     // The FTDI devices now on the bus, in bus-path order.
     std::vector<UsbDevice> ListDevices() const;
+    const QString& SysfsRoot() const { return root_; }
 
   private:
     QString root_;
