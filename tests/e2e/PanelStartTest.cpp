@@ -123,15 +123,14 @@ TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
         << frontend_.recorder.messages.join(" / ").toStdString();
 
     const QJsonObject info = CliInfo();
-    EXPECT_EQ(info["OperationState"].toInt(), 5);
-    EXPECT_EQ(info["RecognitionName"].toString(), "0042");
-    EXPECT_EQ(info["RecordingMode"].toInt(), 14);
-    EXPECT_EQ(info["IntervalValue"].toInt(), 5);
-    EXPECT_EQ(info["IntervalUnit"].toInt(), 1);
-    EXPECT_EQ(info["UpperAlarmSwitch"].toInt(), 2);
-    EXPECT_DOUBLE_EQ(info["UpperAlarmC"].toDouble(), 35.1);
-    EXPECT_EQ(info["LowerAlarmSwitch"].toInt(), 2);
-    EXPECT_DOUBLE_EQ(info["LowerAlarmC"].toDouble(), 14.9);
+    EXPECT_EQ(info["operation"].toString(), "recording");
+    EXPECT_EQ(info["id"].toString(), "0042");
+    EXPECT_EQ(info["mode"].toString(), "loop");
+    EXPECT_EQ(info["active_interval_s"].toInt(), 300);
+    EXPECT_TRUE(info["upper_alarm_on"].toBool());
+    EXPECT_DOUBLE_EQ(info["upper_alarm_c"].toDouble(), 35.1);
+    EXPECT_TRUE(info["lower_alarm_on"].toBool());
+    EXPECT_DOUBLE_EQ(info["lower_alarm_c"].toDouble(), 14.9);
 }
 
 }  // namespace
