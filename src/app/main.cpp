@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/ApplicationStatus.h"
+#include "app/FileOpenQueue.h"
 #include "app/GuiFrontend.h"
 #include "app/MainForm.h"
 #include "common/Identity.h"
@@ -53,37 +54,6 @@ QStringList AbsolutePaths(const QStringList& paths) {
     }
     return absolute;
 }
-
-// Dropped files, files named on the command line and files handed over by a second instance
-// open in the busy state, one list at a time: a list that arrives while the progress display is
-// up (a download, or another list being opened) waits until it closes.
-class FileOpener {
-  public:
-    FileOpener(ApplicationStatus& status, GuiFrontend& frontend)
-        : status_(status), frontend_(frontend) {
-        QObject::connect(&status_, &ApplicationStatus::ProgressClosed, &status_, [this] {
-            if (!pending_.isEmpty()) {
-                QTimer::singleShot(0, &status_, [this] { Open(QStringList()); });
-            }
-        });
-    }
-
-    void Open(const QStringList& paths) {
-        pending_ << paths;
-        if (pending_.isEmpty() || status_.ProgressShown()) {
-            return;
-        }
-        const QStringList files = std::exchange(pending_, QStringList());
-        status_.StartProgress(1);
-        OpenDataFiles(files, [this](DataSet data) { frontend_.OpenDataWindow(data); });
-        status_.EndProgress();
-    }
-
-  private:
-    ApplicationStatus& status_;
-    GuiFrontend& frontend_;
-    QStringList pending_;
-};
 
 }  // namespace
 
@@ -153,7 +123,7 @@ int main(int argc, char* argv[]) {
     // instance, gets here.
     main_form.SetJournalPath(RealTimeJournal::DefaultPath());
     QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournal(); });
-    FileOpener file_opener(status, frontend);
+    FileOpenQueue file_opener(status, [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
     const auto open_files = [&file_opener](const QStringList& paths) { file_opener.Open(paths); };
     main_form.SetFileDropHandler(open_files);
     instance.Listen(open_files);

@@ -1,10 +1,11 @@
 // Answers the message boxes of a test that drives real windows: every 100 ms, a modal box is
-// noted and answered "No" (or OK, or closed), so the test goes on, or fails on it, instead of
-// waiting in the box's own event loop for a hand.
+// noted and answered with the next queued answer, else "No" (or OK, or closed), so the test goes
+// on, or fails on it, instead of waiting in the box's own event loop for a hand.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -18,7 +19,13 @@ class BoxAnswerer {
                 return;
             }
             texts_ << box->text();
-            QAbstractButton* button = box->button(QMessageBox::No);
+            QAbstractButton* button = nullptr;
+            if (!queued_.isEmpty()) {
+                button = box->button(queued_.takeFirst());
+            }
+            if (button == nullptr) {
+                button = box->button(QMessageBox::No);
+            }
             if (button == nullptr) {
                 button = box->button(QMessageBox::Ok);
             }
@@ -37,8 +44,11 @@ class BoxAnswerer {
     // The texts of the boxes answered so far.
     QStringList& Texts() { return texts_; }
     void Stop() { timer_.stop(); }
+    // The button that answers the next box (No when the box has no such button).
+    void Queue(QMessageBox::StandardButton answer) { queued_ << answer; }
 
   private:
     QTimer timer_;
     QStringList texts_;
+    QList<QMessageBox::StandardButton> queued_;
 };

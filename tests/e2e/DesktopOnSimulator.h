@@ -1,0 +1,170 @@
+// The desktop program as main.cpp puts it together (application state, main window, operation
+// panel, device watch, file opening by drop), over the real serial stack to varnel-logger-sim on
+// a simulated bus in a temporary folder. Message boxes are noted and answered; the file dialogs
+// of the open and save flow are answered with a path the test sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <vector>
+
+#include "app/ApplicationStatus.h"
+#include "app/ChainResult.h"
+#include "app/FileOpenQueue.h"
+#include "app/GuiFrontend.h"
+#include "app/MainForm.h"
+#include "datafile/DataFileFlow.h"
+#include "dataview/DataForm.h"
+#include "panel/PanelWorkflow.h"
+#include "panel/PindleBaseForm.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
+#include "platform/QtSerialPortAdapter.h"
+#include "platform/SettingsStore.h"
+#include "protocol/CommandZRK02001.h"
+#include "support/BoxAnswerer.h"
+#include "support/EventLoop.h"
+#include "support/SimulatorProcess.h"
+
+class DesktopOnSimulator : public testing::Test {
+  protected:
+    DesktopOnSimulator() {
+        frontend_.SetApplicationStatus(&status_);
+        frontend_.SetMainForm(&main_form_);
+        main_form_.SetApplicationStatus(&status_);
+        main_form_.SetJournalPath(dir_.filePath("state/realtime.journal"));
+        main_form_.SetFileDropHandler([this](const QStringList& paths) { files_.Open(paths); });
+        main_form_.show();
+        auto* panel = new PindleBaseForm(status_, workflow_);
+        panel->open_real_time_window = [this](const QString& interval_text) {
+            main_form_.OpenRealTimeWindow(interval_text);
+        };
+        panel_ = panel;
+        frontend_.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
+                           [panel] { panel->UpdatePindleInfomation(); });
+        main_form_.SetPanelWindow(panel);
+        status_.ClearConnectedDevice();
+        status_.Protocol().ClearHardStatus();
+        frontend_.UpdatePindleInfomation();
+
+        QObject::connect(&status_, &ApplicationStatus::OperationChainEnded, &status_,
+                         [this](const ChainResult& result) { chains_.push_back(result); });
+        QObject::connect(&device_watch_, &QTimer::timeout, &status_,
+                         [this] { status_.CheckDevicePresence(); });
+
+        // The save dialog picks save_path_; a replace question is answered Yes; the flow's
+        // messages are noted.
+        DataFileFlowUser user;
+        user.run_file_dialog = [this](QFileDialog&) {
+            return save_path_.isEmpty() ? QStringList() : QStringList{save_path_};
+        };
+        user.ask_yes_no = [](QWidget*, const QString&) { return true; };
+        user.show_message = [this](QWidget*, const QString& text) { flow_messages_ << text; };
+        SetDataFileFlowUser(std::move(user));
+    }
+
+    // The panel goes with the main window before the core: nothing may reach it on the way out.
+    ~DesktopOnSimulator() override {
+        device_watch_.stop();
+        box_answer_.Stop();
+        if (RealTimeWindow* running = status_.RealDataForm()) {
+            running->RealEnd();
+        }
+        frontend_.SetPanel(nullptr, nullptr);
+        SetDataFileFlowUser({});
+    }
+
+    template <typename Condition>
+    void ServeUntil(Condition done, int bound_ms = 60000) {
+        ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
+    }
+
+    // Watches the bus until the logger is read and the panel's button is ready.
+    void WaitUntilConnected(QAbstractButton* button) {
+        device_watch_.start(100);
+        ServeUntil([&] {
+            return status_.GetConnectionState() == 1 && !status_.ChainRunning() &&
+                   !status_.Engine().IsRunning() && button->isEnabled();
+        });
+    }
+
+    QAbstractButton* PanelButton(const QString& name) const {
+        auto* button = panel_->findChild<QAbstractButton*>(name);
+        EXPECT_NE(button, nullptr) << name.toStdString();
+        return button;
+    }
+
+    // What the panel's status picture tells a screen reader ("未接続" when no logger is there).
+    QString PanelState() const {
+        auto* picture = panel_->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
+        return picture == nullptr ? QString() : picture->accessibleDescription();
+    }
+
+    // The data windows of the main window that are up, in the order they came.
+    std::vector<DataForm*> ShownDataForms() const {
+        std::vector<DataForm*> forms;
+        for (QMdiSubWindow* sub : main_form_.MdiArea()->subWindowList()) {
+            auto* form = qobject_cast<DataForm*>(sub->widget());
+            if (form != nullptr && sub->isVisible()) {
+                forms.push_back(form);
+            }
+        }
+        return forms;
+    }
+
+    // Drops the files on the main window, as a file manager does; false when the window
+    // refused them (the pointer shows that they cannot be dropped there).
+    bool DropFiles(const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls << QUrl::fromLocalFile(path);
+        }
+        mime.setUrls(urls);
+        const QPointF at(main_form_.width() / 2.0, main_form_.height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main_form_, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&main_form_, &drop);
+        return drop.isAccepted();
+    }
+
+    // Nobody is kept waiting: no progress display, the main window takes input again.
+    void ExpectMainWindowUsable() const {
+        EXPECT_FALSE(status_.ProgressShown());
+        EXPECT_EQ(frontend_.ProgressWindow(), nullptr);
+        EXPECT_TRUE(main_form_.isEnabled());
+        EXPECT_FALSE(status_.ChainRunning());
+    }
+
+    QTemporaryDir dir_;
+    QString bus_ = dir_.filePath("bus");
+    SettingsStore settings_{dir_.filePath("config")};
+    SystemClock clock_;
+    QtSerialPortAdapter port_{PortPaths(bus_)};
+    Ftd2xxSimulated ftdi_{bus_};
+    GuiFrontend frontend_;
+    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
+    PanelWorkflow workflow_{status_};
+    MainForm main_form_{settings_};
+    FileOpenQueue files_{status_, [this](DataSet data) { frontend_.OpenDataWindow(data); }};
+    QWidget* panel_ = nullptr;
+    QTimer device_watch_;
+    BoxAnswerer box_answer_;
+    QStringList& boxes_ = box_answer_.Texts();
+    std::vector<ChainResult> chains_;
+    QString save_path_;
+    QStringList flow_messages_;
+    SimulatorProcess sim_;
+};
