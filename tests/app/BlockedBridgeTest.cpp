@@ -1,0 +1,85 @@
+// The desktop program and a logger's bridge that it sees on the USB bus but may not open: the
+// device watch shows one message that names the bridge and the fix, connects nothing, and does
+// not repeat the message while the same bridge stays plugged in.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/ApplicationStatus.h"
+#include "app/GuiFrontend.h"
+#include "app/MainForm.h"
+#include "platform/Clock.h"
+#include "platform/ConnectionDoctor.h"
+#include "platform/Ftd2xxLinux.h"
+#include "platform/SettingsStore.h"
+#include "support/FakeSerialPort.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TEST(BlockedBridge, OneMessageNamesTheBridgeAndTheFixAndNothingConnects) {
+    // The bridge's serial device is looked for in this machine's /dev, where a test machine has
+    // none: the user cannot open it.
+    if (QFileInfo::exists(QStringLiteral("/dev/ttyUSB0"))) {
+        GTEST_SKIP() << "a real /dev/ttyUSB0 is present";
+    }
+    QTemporaryDir dir;
+    const QString device = dir.filePath("sys/1-1.2");
+    WriteFile(device + "/idVendor", "0403\n");
+    WriteFile(device + "/idProduct", "6001\n");
+    WriteFile(device + "/serial", "ZRK02001\n");
+    WriteFile(device + "/product", "VRN10-TH USB\n");
+    WriteFile(device + "/busnum", "1\n");
+    WriteFile(device + "/devnum", "7\n");
+    ASSERT_TRUE(QDir().mkpath(device + "/1-1.2:1.0/ttyUSB0"));
+
+    SettingsStore settings(dir.filePath("config"));
+    ManualClock clock(0, 25);
+    FakeSerialPort port;
+    Ftd2xxLinux usb(dir.filePath("sys"));
+    GuiFrontend frontend;
+    ApplicationStatus status(settings, clock, frontend, port, usb);
+    frontend.SetApplicationStatus(&status);
+    MainForm main_form(settings);
+    main_form.SetApplicationStatus(&status);
+    frontend.SetMainForm(&main_form);
+    main_form.show();
+
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            SaveScreenshot(*box, QStringLiteral("BlockedBridgeMessage"));
+            box->done(0);
+        }
+    });
+    answer.start(50);
+    for (int tick = 0; tick < 3; ++tick) {
+        status.CheckDevicePresence();
+    }
+    answer.stop();
+
+    ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+    const QString& text = shown.front();
+    EXPECT_TRUE(text.contains("ZRK02001")) << text.toStdString();
+    EXPECT_TRUE(text.contains("/dev/ttyUSB0")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ConnectionDoctor::kInstallRule)) << text.toStdString();
+    EXPECT_EQ(status.GetConnectionState(), 0);
+    EXPECT_TRUE(status.GetConnectedDevice().serial_number.isEmpty());
+}
+
+}  // namespace
