@@ -195,30 +195,43 @@ DataForm* MainForm::OpenRealTimeWindow(const QString& interval_text) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
     QPointer<DataForm> guard(form);
-    form->SetJournalPath(journal_path_);
+    if (!journal_folder_.isEmpty()) {
+        form->SetJournalPath(RealTimeJournal::NewPath(journal_folder_));
+    }
     form->RealStart(interval_text);
     return guard.data();
 }
 
-bool MainForm::RecoverJournal() {
-    if (app_ == nullptr || journal_path_.isEmpty()) {
-        return false;
+int MainForm::RecoverJournals() {
+    if (app_ == nullptr || journal_folder_.isEmpty()) {
+        return 0;
     }
+    int opened = 0;
+    for (const QString& path : RealTimeJournal::LeftBehind(journal_folder_)) {
+        opened += RecoverJournal(path) ? 1 : 0;
+    }
+    return opened;
+}
+
+bool MainForm::RecoverJournal(const QString& path) {
     using RealTimeJournal::ReadResult;
-    const ReadResult journal = RealTimeJournal::Read(journal_path_);
+    const ReadResult journal = RealTimeJournal::Read(path);
     if (journal.outcome == ReadResult::Outcome::Missing) {
         return false;
     }
     if (journal.outcome == ReadResult::Outcome::Rejected) {
-        const auto aside = RealTimeJournal::SetAside(journal_path_);
+        const auto aside = RealTimeJournal::SetAside(path);
         QString text = QStringLiteral("前回のリアルタイム測定の記録を読み込めませんでした（%1）。")
                            .arg(RealTimeJournal::ProblemText(journal, true));
         text += aside ? QStringLiteral("\n記録は %1 に移しました。").arg(*aside)
-                      : QStringLiteral("\n記録 %1 を移せませんでした。").arg(journal_path_);
+                      : QStringLiteral("\n記録 %1 を移せませんでした。").arg(path);
         app_->GetFrontend().ShowMessage(text);
         return false;
     }
-    const RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(journal_path_);
+    const RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(path);
+    if (!claim.Holds()) {
+        return false;  // taken by another program in the meantime
+    }
     QMdiSubWindow* sub = OpenDataWindow(journal.data);
     auto* form = sub != nullptr ? qobject_cast<DataForm*>(sub->widget()) : nullptr;
     if (form == nullptr) {

@@ -64,12 +64,14 @@ class MainForm final : public QMainWindow {
     // until its first sample (none while a run is already active).
     QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
     DataForm* OpenRealTimeWindow(const QString& interval_text);
-    // Real-time windows keep the journal of their run at this path (none when empty).
-    void SetJournalPath(const QString& path) { journal_path_ = path; }
-    // A journal left at the path by a run that did not end normally opens as a real-time data
-    // window, unsaved. One that cannot be read whole is set aside and reported, as is a last
-    // sample cut short. True when a window was opened.
-    bool RecoverJournal();
+    // Real-time windows keep the journal of their run in this folder, a file per run (none
+    // when empty).
+    void SetJournalFolder(const QString& folder) { journal_folder_ = folder; }
+    // Every journal in the folder left by a run that did not end normally opens as a real-time
+    // data window, unsaved, oldest first; the journals of runs still going on in other programs
+    // are left alone. One that cannot be read whole is set aside and reported, as is a last
+    // sample cut short. The number of windows opened.
+    int RecoverJournals();
     // Any widget as a child window (closed and destroyed with its window).
     QMdiSubWindow* AddChildWindow(QWidget* window);
 
@@ -99,7 +101,8 @@ class MainForm final : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QString journal_path_;
+    // One left-behind journal: opened as a window (true), or set aside and reported.
+    bool RecoverJournal(const QString& path);
     void LoadPlacement();
     void SavePlacement();
     void BuildMenus();
@@ -125,5 +128,6 @@ class MainForm final : public QMainWindow {
     QStringList menu_captions_;
 
     std::function<void(const QStringList&)> file_drop_handler_;
+    QString journal_folder_;
     std::function<bool()> open_data_file_flow_;
 };

@@ -118,11 +118,11 @@ int main(int argc, char* argv[]) {
         return OpenDataFileFlow(&main_form, settings,
                                 [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
     });
-    // Real-time runs keep a journal in the user's state folder; one left by a run that did not
-    // end normally (this program crashed or was killed) opens again first. Only this, the first
-    // instance, gets here.
-    main_form.SetJournalPath(RealTimeJournal::DefaultPath());
-    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournal(); });
+    // Real-time runs keep a journal each in the user's state folder; those left by runs that did
+    // not end normally (this program crashed or was killed) open again first. Only this, the
+    // first instance, gets here.
+    main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
+    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
     FileOpenQueue file_opener(status, [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
     const auto open_files = [&file_opener](const QStringList& paths) { file_opener.Open(paths); };
     main_form.SetFileDropHandler(open_files);

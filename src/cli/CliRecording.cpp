@@ -321,7 +321,7 @@ int RealTime(CliSession& session, const QStringList& list) {
     RealTimeRecorder recorder(session.App());
     // Every sample also goes to the journal, for recover after a crash or a kill; it goes once
     // the samples have been delivered.
-    recorder.JournalTo(RealTimeJournal::DefaultPath());
+    recorder.JournalTo(RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder()));
     // Each sample goes out the moment it is taken; a reader that has gone ends the run as
     // Ctrl-C does.
     std::optional<CliLiveOutput::LineWriter> stream;

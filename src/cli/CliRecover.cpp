@@ -27,15 +27,24 @@ int Recover(const QStringList& list) {
     if (!output || output->isEmpty() || *output == u"-") {
         return UsageError(command, Say("-o FILE.csv is required", "-o FILE.csv が必要です"));
     }
-    const QString path = RealTimeJournal::DefaultPath();
+    const QString folder = RealTimeJournal::DefaultFolder();
+    const QStringList left = RealTimeJournal::LeftBehind(folder);
+    const auto none_left = [&folder] {
+        PrintErr(Say("no real-time run to recover (no journal left in %1)",
+                     "復元するリアルタイム測定はありません（%1 に記録がありません）")
+                     .arg(folder));
+        return kFailure;
+    };
+    if (left.isEmpty()) {
+        return none_left();
+    }
+    // The oldest run first; each call writes one.
+    const QString path = left.first();
     const ReadResult journal = RealTimeJournal::Read(path);
     const bool japanese = CliLanguage::Current() == Language::Japanese;
     switch (journal.outcome) {
         case ReadResult::Outcome::Missing:
-            PrintErr(Say("no real-time run to recover (%1 does not exist)",
-                         "復元するリアルタイム測定はありません（%1 がありません）")
-                         .arg(path));
-            return kFailure;
+            return none_left();
         case ReadResult::Outcome::Rejected: {
             // Never written half-way: the file goes aside for a look, and the next run starts
             // with a clean place.
@@ -54,12 +63,23 @@ int Recover(const QStringList& list) {
         PrintErr(Say("the last sample was cut short by the end of the run and is left out",
                      "最後の測定値は書きかけだったため除きました"));
     }
+    // Held while the file is written: nobody else recovers the same run meanwhile.
+    RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(path);
+    if (!claim.Holds()) {
+        return none_left();
+    }
     if (!WriteDataFile(*output, journal.data)) {
         // The journal stays for another try.
         return Failed(MessageText(58));
     }
-    RealTimeJournal::Claim::Of(path).Release();
+    claim.Release();
     PrintErr(Say("samples recovered: %1", "%1点を復元しました").arg(journal.data.SampleCount()));
+    if (left.size() > 1) {
+        PrintErr(Say("%1 more runs left to recover: run varnel-cli recover again",
+                     "復元できる測定があと %1 件あります: もう一度 varnel-cli recover を実行して"
+                     "ください")
+                     .arg(left.size() - 1));
+    }
     if (json) {
         PrintOut(QString::fromUtf8(
             QJsonDocument(SummaryObject(journal.data, QFileInfo(*output).absoluteFilePath()))

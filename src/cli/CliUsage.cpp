@@ -73,7 +73,9 @@ const QMap<QString, QString>& CommandHelp() {
          "  Writes the samples of a real-time run that did not end normally (the program was\n"
          "  killed, the machine went down) as a data file, from the journal every run keeps in\n"
          "  $XDG_STATE_HOME/varnel-controller (~/.local/state/varnel-controller), and removes\n"
-         "  the journal. A journal that cannot be read whole is set aside, not written.\n"
+         "  the journal. With several runs left, the oldest is written and the command says how\n"
+         "  many remain; runs still going on in other programs are left alone. A journal that\n"
+         "  cannot be read whole is set aside, not written.\n"
          "  --json   print a JSON summary, as download --json prints it"},
         {"doctor",
          "varnel-cli [device options] doctor\n"
@@ -147,8 +149,9 @@ const QMap<QString, QString>& CommandHelpJapanese() {
          "varnel-cli recover -o FILE.csv [--json]\n"
          "  正常に終わらなかったリアルタイム測定（プログラムの強制終了、停電など）の測定値を、\n"
          "  測定ごとに $XDG_STATE_HOME/varnel-controller（~/.local/state/varnel-controller）に\n"
-         "  残す記録からデータファイルに書き、記録を削除します。全体を読めない記録は書かずに\n"
-         "  別名で残します。\n"
+         "  残す記録からデータファイルに書き、記録を削除します。復元できる測定が複数あるときは\n"
+         "  最も古いものを書き、残りの数を表示します。他のプログラムで測定中の記録には触れませ\n"
+         "  ん。全体を読めない記録は書かずに別名で残します。\n"
          "  --json   download --json と同じ JSON の要約を表示します"},
         {"doctor",
          "varnel-cli [装置オプション] doctor\n"

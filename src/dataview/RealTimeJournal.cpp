@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 #include "dataview/DataSetInfo.h"
@@ -252,12 +253,33 @@ std::uint32_t Crc32(const void* data, std::size_t size, std::uint32_t crc) {
     return ~crc;
 }
 
-QString DefaultPath() {
+QString DefaultFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || QDir::isRelativePath(state)) {
         state = QDir::homePath() + QStringLiteral("/.local/state");
     }
-    return state + QStringLiteral("/varnel-controller/realtime.journal");
+    return state + QStringLiteral("/varnel-controller");
+}
+
+QString NewPath(const QString& folder) {
+    return folder + QStringLiteral("/realtime-") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-' +
+           QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0') +
+           QStringLiteral(".journal");
+}
+
+QStringList LeftBehind(const QString& folder) {
+    QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("realtime*.journal")}, QDir::Files, QDir::Time);
+    QStringList left;
+    // Newest first from the listing; the oldest run is recovered first.
+    for (auto it = files.crbegin(); it != files.crend(); ++it) {
+        if (!FileLock::HeldElsewhere(it->filePath())) {
+            left << it->filePath();
+        }
+    }
+    return left;
 }
 
 Header HeaderOf(const DataSet& first, const QString& interval_text) {
@@ -272,28 +294,43 @@ Header HeaderOf(const DataSet& first, const QString& interval_text) {
     return header;
 }
 
-Claim Claim::Of(const QString& path) {
-    Claim claim;
+namespace {
+
+// The run number in the header of the journal at path, when it is one.
+std::optional<std::uint64_t> RunOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return claim;
+        return std::nullopt;
     }
     const auto lead_size = static_cast<qsizetype>(kHeaderLead);
     const QByteArray lead = file.read(lead_size);
-    if (lead.size() == lead_size && lead.startsWith(QByteArray(kMagic, sizeof kMagic))) {
-        Cursor in(lead.constData() + 16, 8);
-        claim.path_ = path;
-        claim.run_ = in.Get<std::uint64_t>();
+    if (lead.size() != lead_size || !lead.startsWith(QByteArray(kMagic, sizeof kMagic))) {
+        return std::nullopt;
     }
+    Cursor in(lead.constData() + 16, 8);
+    return in.Get<std::uint64_t>();
+}
+
+}  // namespace
+
+Claim Claim::Of(const QString& path) {
+    Claim claim;
+    const std::optional<std::uint64_t> run = RunOf(path);
+    if (!run) {
+        return claim;
+    }
+    claim.lock_ = FileLock::TryLock(path);
+    if (claim.lock_ == nullptr) {
+        return claim;
+    }
+    claim.path_ = path;
+    claim.run_ = *run;
     return claim;
 }
 
 void Claim::Release() {
-    if (Holds()) {
-        const Claim now = Of(path_);
-        if (now.Holds() && now.run_ == run_) {
-            QFile::remove(path_);
-        }
+    if (Holds() && RunOf(path_) == run_) {
+        QFile::remove(path_);
     }
     *this = Claim();
 }
@@ -305,6 +342,9 @@ Writer::~Writer() {
 bool Writer::Open(const QString& path, const Header& header) {
     Close();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A file already there (not one a run makes: each has a path of its own) is replaced by a
+    // new one, never rewritten in place under a holder's lock.
+    QFile::remove(path);
     file_.setFileName(path);
     // Unbuffered: every write goes to the operating system at once; the buffering is ours.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {

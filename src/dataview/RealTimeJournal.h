@@ -17,20 +17,31 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "common/DataSet.h"
+#include "platform/FileLock.h"
 
 namespace RealTimeJournal {
 
 inline constexpr std::uint32_t kFormatVersion = 1;
 
-// $XDG_STATE_HOME (or ~/.local/state) + "/varnel-controller/realtime.journal".
-QString DefaultPath();
+// $XDG_STATE_HOME (or ~/.local/state) + "/varnel-controller": each run's journal goes there.
+QString DefaultFolder();
+// The journal of a new run in folder: "realtime-yyyyMMdd-HHmmss-<random>.journal". Each run
+// has a file of its own, so a run never replaces the journal of another (running at the same
+// time, or ended and not yet saved).
+QString NewPath(const QString& folder);
+// The journals in folder that no running program holds (their runs ended without their data
+// being saved or discarded: the program crashed or was killed), oldest first. A journal of an
+// earlier release ("realtime.journal") counts too.
+QStringList LeftBehind(const QString& folder);
 
 // What a data window needs of the run besides the samples.
 struct Header {
@@ -45,21 +56,24 @@ struct Header {
 // The header of a run from its first data set as the recorder keeps it.
 Header HeaderOf(const DataSet& first, const QString& interval_text);
 
-// The file of one run, as long as it is still that run's: a later run that replaced the file
-// at the same path is not removed by the earlier one's owner.
+// The file of one run, held for as long as its samples are not saved or discarded: the claim
+// locks the file, which tells other programs (and this one at its next start) that the run is
+// not left behind. A file at the same path that is not the claimed run's is never removed.
 class Claim {
   public:
     Claim() = default;
-    // The journal now at path; an empty claim when there is none.
+    // The journal now at path; an empty claim when there is none or another holder has it.
     static Claim Of(const QString& path);
     bool Holds() const { return !path_.isEmpty(); }
     const QString& Path() const { return path_; }
-    // Removes the file if it is still the one claimed; the claim is empty afterwards.
+    // Removes the file if it is still the one claimed, and lets the lock go; the claim is empty
+    // afterwards.
     void Release();
 
   private:
     QString path_;
     std::uint64_t run_ = 0;
+    std::shared_ptr<FileLock> lock_;  // shared by the copies of the claim
 };
 
 // Appends the samples of a run. Records are collected in a buffer and handed to the operating
@@ -72,7 +86,7 @@ class Writer {
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // Creates the file (replacing one of an earlier run), its folder, and writes the header.
+    // Creates the file and its folder, writes the header and claims the file.
     bool Open(const QString& path, const Header& header);
     bool IsOpen() const { return file_.isOpen(); }
     // One sample: its date and one value per channel of the header (missing ones are 0).

@@ -3,7 +3,9 @@
 // surviving the release of an earlier run's claim.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -219,6 +221,46 @@ TEST_F(RealTimeJournalTest, ReleasingAnEarlierRunsClaimLeavesALaterRunsFile) {
     ASSERT_TRUE(QFile::exists(path_));
     writer_->FileClaim().Release();
     EXPECT_FALSE(QFile::exists(path_));
+}
+
+TEST_F(RealTimeJournalTest, LeftBehindListsTheJournalsNobodyHoldsOldestFirst) {
+    const QString folder = QFileInfo(path_).path();
+    const QString older = RealTimeJournal::NewPath(folder);
+    const QString newer = RealTimeJournal::NewPath(folder);
+    const QString running = RealTimeJournal::NewPath(folder);
+    ASSERT_NE(older, newer);
+    EXPECT_TRUE(older.startsWith(folder + "/realtime-") && older.endsWith(".journal"));
+    // Two runs whose program went away (their writers with it), and one still going.
+    for (const QString& path : {newer, older}) {
+        RealTimeJournal::Writer gone;
+        ASSERT_TRUE(gone.Open(path, TestHeader()));
+    }
+    RealTimeJournal::Writer live;
+    ASSERT_TRUE(live.Open(running, TestHeader()));
+    QFile aged(older);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+    aged.close();
+    // A set-aside journal and other files are no runs.
+    Write(1);
+    writer_.reset();
+    ASSERT_TRUE(RealTimeJournal::SetAside(path_).has_value());
+    QFile other(folder + "/notes.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    EXPECT_EQ(RealTimeJournal::LeftBehind(folder), (QStringList{older, newer}));
+    // One holder at a time: a claimed journal is off the list until its claim goes.
+    RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(older);
+    ASSERT_TRUE(claim.Holds());
+    EXPECT_FALSE(RealTimeJournal::Claim::Of(older).Holds());
+    EXPECT_EQ(RealTimeJournal::LeftBehind(folder), QStringList{newer});
+    claim.Release();
+    EXPECT_FALSE(QFile::exists(older));
+    live.Close();
+    EXPECT_EQ(RealTimeJournal::LeftBehind(folder), QStringList{newer});
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 }  // namespace

@@ -236,8 +236,10 @@ TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
         form = forms.size() == 2 ? forms.back() : nullptr;
         return form != nullptr && form->Data().SampleCount() >= 3;
     });
-    const QString journal = dir_.filePath("state/realtime.journal");
-    EXPECT_TRUE(QFile::exists(journal));
+    const auto journals = [this] {
+        return QDir(dir_.filePath("state")).entryList({"*.journal"}, QDir::Files);
+    };
+    EXPECT_EQ(journals().size(), 1);
 
     // Pulled out: the run ends and asks whether to save; Yes saves every sample taken.
     save_path_ = dir_.filePath("realtime.csv");
@@ -255,7 +257,7 @@ TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
     ASSERT_TRUE(saved.has_value());
     // The file keeps whole seconds and two decimals.
     ExpectSameSamples(*saved, form->Data(), kSecond, 0.005);
-    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(journals().isEmpty());
     ServeUntil([&] { return status_.GetConnectionState() == 0; }, 5000);
     EXPECT_TRUE(PanelState().contains(kNotConnected)) << PanelState().toStdString();
     ExpectMainWindowUsable();

@@ -40,7 +40,7 @@ class DesktopOnSimulator : public testing::Test {
         frontend_.SetApplicationStatus(&status_);
         frontend_.SetMainForm(&main_form_);
         main_form_.SetApplicationStatus(&status_);
-        main_form_.SetJournalPath(dir_.filePath("state/realtime.journal"));
+        main_form_.SetJournalFolder(dir_.filePath("state"));
         main_form_.SetFileDropHandler([this](const QStringList& paths) { files_.Open(paths); });
         main_form_.show();
         auto* panel = new PindleBaseForm(status_, workflow_);

@@ -3,6 +3,7 @@
 // desktop's window of a run that was never saved opening again at the next start.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -50,25 +51,29 @@ class JournalCliRecovery : public testing::Test {
         r.err = QString::fromUtf8(process.readAllStandardError());
         return r;
     }
-    // The journal as a run writes it, with `samples` samples.
-    void WriteJournal(std::size_t samples) {
+    // The journal as a run writes it, with `samples` samples, left as a killed program leaves
+    // it (at the path of an earlier release unless told).
+    void WriteJournal(std::size_t samples, const QString& path = {}, double first = 20) {
         RealTimeJournal::Writer writer;
         RealTimeJournal::Header header;
         header.interval_text = QStringLiteral("2秒");
         header.channel_kinds = {kKindTemperatureC, kKindHumidity};
         header.info[HardStatusField::RecognitionName] = FieldValue::Text("0012");
-        ASSERT_TRUE(writer.Open(journal_, header));
+        ASSERT_TRUE(writer.Open(path.isEmpty() ? journal_ : path, header));
         for (std::size_t i = 0; i < samples; ++i) {
             const double x = static_cast<double>(i);
-            writer.Append(43476.0 + x / 43200, std::vector<double>{20 + x, 50 - x});
+            writer.Append(43476.0 + x / 43200, std::vector<double>{first + x, 50 - x});
         }
     }
+    // The journals in the state folder.
+    QStringList Journals() const { return QDir(folder_).entryList({"*.journal"}, QDir::Files); }
     QStringList SetAside() const {
         return QDir(QFileInfo(journal_).path()).entryList({"realtime.journal.rejected-*"});
     }
 
     QTemporaryDir dir_;
-    QString journal_ = dir_.filePath("state/varnel-controller/realtime.journal");
+    QString folder_ = dir_.filePath("state/varnel-controller");
+    QString journal_ = folder_ + "/realtime.journal";
 };
 
 TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
@@ -94,7 +99,7 @@ TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
     ASSERT_GE(streamed.size(), 3) << run.readAllStandardError().toStdString();
     run.kill();  // SIGKILL: no handler, no end of the run
     run.waitForFinished();
-    EXPECT_TRUE(QFile::exists(journal_));
+    EXPECT_EQ(Journals().size(), 1);
     EXPECT_FALSE(QFile::exists(dir_.filePath("never.csv")));
 
     const QString recovered = dir_.filePath("recovered.csv");
@@ -113,7 +118,7 @@ TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
     const auto data = ReadDataFile(recovered);
     ASSERT_TRUE(data.has_value());
     EXPECT_GE(data->SampleCount(), static_cast<std::size_t>(streamed.size()));
-    EXPECT_FALSE(QFile::exists(journal_));
+    EXPECT_TRUE(Journals().isEmpty());
     // Nothing is left to recover a second time.
     const ProcessResult again = Recover(dir_.filePath("again.csv"));
     EXPECT_EQ(again.exit_code, 1);
@@ -132,6 +137,46 @@ TEST_F(JournalCliRecovery, TornJournalGivesTheWholeSamplesAndSaysSo) {
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->SampleCount(), 2u);
     EXPECT_EQ(data->channels[1].values, (std::vector<double>{50, 49}));
+}
+
+TEST_F(JournalCliRecovery, OneRunPerCallOldestFirstAndRunsStillGoingLeftAlone) {
+    const QString older = RealTimeJournal::NewPath(folder_);
+    const QString newer = RealTimeJournal::NewPath(folder_);
+    const QString going = RealTimeJournal::NewPath(folder_);
+    WriteJournal(2, newer, 30);
+    WriteJournal(3, older, 10);
+    QFile aged(older);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+    aged.close();
+    // A run still going on in this process holds its journal.
+    RealTimeJournal::Writer running;
+    RealTimeJournal::Header header;
+    header.channel_kinds = {kKindTemperatureC};
+    ASSERT_TRUE(running.Open(going, header));
+
+    const struct {
+        const char* file;
+        std::size_t samples;
+        double first;
+        bool more_left;
+    } calls[] = {{"first.csv", 3, 10, true}, {"second.csv", 2, 30, false}};
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.file);
+        const ProcessResult r = Recover(dir_.filePath(call.file));
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains("1 more runs left to recover"), call.more_left)
+            << r.err.toStdString();
+        const auto data = ReadDataFile(dir_.filePath(call.file));
+        ASSERT_TRUE(data.has_value());
+        ASSERT_EQ(data->SampleCount(), call.samples);
+        EXPECT_EQ(data->channels[0].values[0], call.first);
+    }
+    const ProcessResult none = Recover(dir_.filePath("third.csv"));
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_TRUE(none.err.contains("no real-time run to recover")) << none.err.toStdString();
+    EXPECT_EQ(Journals(), QStringList{QFileInfo(going).fileName()});
 }
 
 TEST_F(JournalCliRecovery, ForeignOrDamagedJournalIsReportedAndSetAsideNotWritten) {
@@ -182,6 +227,7 @@ class JournalDesktopRecovery : public DataFormTest {
   protected:
     JournalDesktopRecovery() { clock_.SetNow(kStart); }
 
+    // A run in a window of its own, with three samples, journaled as the main window does it.
     DataForm* StartRun() {
         auto* form = new DataForm(status_, settings_);
         forms_.push_back(form);
@@ -189,7 +235,7 @@ class JournalDesktopRecovery : public DataFormTest {
             ++saves_;
             return save_result_;
         });
-        form->SetJournalPath(journal_);
+        form->SetJournalPath(RealTimeJournal::NewPath(folder_));
         form->RealStart(QStringLiteral("2秒"));
         DataSet first = Downloaded(1);
         first.data_form_type = kRealTimeData;
@@ -202,7 +248,10 @@ class JournalDesktopRecovery : public DataFormTest {
         return form;
     }
 
-    QString journal_ = dir_.filePath("state/varnel-controller/realtime.journal");
+    QStringList Journals() const { return QDir(folder_).entryList({"*.journal"}, QDir::Files); }
+
+    QString folder_ = dir_.filePath("state/varnel-controller");
+    QString journal_ = folder_ + "/realtime.journal";  // as an earlier release named it
 };
 
 TEST_F(JournalDesktopRecovery, RunKeepsItsJournalUntilSavedOrDiscarded) {
@@ -219,16 +268,18 @@ TEST_F(JournalDesktopRecovery, RunKeepsItsJournalUntilSavedOrDiscarded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<DataForm> form = StartRun();
-        EXPECT_TRUE(QFile::exists(journal_));
+        EXPECT_EQ(Journals().size(), 1);
         // Ended but not saved: a crash now still finds the samples.
         frontend_.answers = {false};
         form->RealEndCommand()->click();
-        EXPECT_TRUE(QFile::exists(journal_));
+        EXPECT_EQ(Journals().size(), 1);
         frontend_.answers = {c.answer};
         save_result_ = c.save_result;
         form->close();
-        EXPECT_EQ(QFile::exists(journal_), c.journal_left);
-        QFile::remove(journal_);
+        EXPECT_EQ(!Journals().isEmpty(), c.journal_left);
+        for (const QString& name : Journals()) {
+            QFile::remove(folder_ + "/" + name);
+        }
     }
 }
 
@@ -237,12 +288,12 @@ TEST_F(JournalDesktopRecovery, StartOpensAnUnsavedRunUnsavedWithEverySample) {
     const DataSet taken = killed->Data();
     const QString caption = killed->Caption();
     delete killed.data();  // no close, no question: as a crash leaves it
-    ASSERT_TRUE(QFile::exists(journal_));
+    ASSERT_EQ(Journals().size(), 1);
 
     MainForm main_form(settings_);
     main_form.SetApplicationStatus(&status_);
-    main_form.SetJournalPath(journal_);
-    ASSERT_TRUE(main_form.RecoverJournal());
+    main_form.SetJournalFolder(folder_);
+    ASSERT_EQ(main_form.RecoverJournals(), 1);
     EXPECT_TRUE(frontend_.messages.isEmpty());
     QMdiSubWindow* sub = main_form.MdiArea()->subWindowList().last();
     auto* form = qobject_cast<DataForm*>(sub->widget());
@@ -262,7 +313,33 @@ TEST_F(JournalDesktopRecovery, StartOpensAnUnsavedRunUnsavedWithEverySample) {
     frontend_.answers = {false};
     EXPECT_TRUE(sub->close());
     EXPECT_EQ(frontend_.questions.size(), 1);
-    EXPECT_FALSE(QFile::exists(journal_));
+    EXPECT_TRUE(Journals().isEmpty());
+}
+
+TEST_F(JournalDesktopRecovery, EachRunKeepsItsOwnJournalAndOnlyLeftBehindOnesOpen) {
+    // A run ended and not saved, then a second run started while its window is still open.
+    QPointer<DataForm> ended = StartRun();
+    frontend_.answers = {false};
+    ended->RealEndCommand()->click();
+    const DataSet ended_taken = ended->Data();
+    QPointer<DataForm> going = StartRun();
+    ASSERT_TRUE(going->IsMeasuring());
+    ASSERT_EQ(Journals().size(), 2);
+
+    // The first window goes as a crash takes it; the second run goes on.
+    delete ended.data();
+    MainForm main_form(settings_);
+    main_form.SetApplicationStatus(&status_);
+    main_form.SetJournalFolder(folder_);
+    ASSERT_EQ(main_form.RecoverJournals(), 1);
+    auto* form = qobject_cast<DataForm*>(main_form.MdiArea()->subWindowList().last()->widget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Data().dates, ended_taken.dates);
+    EXPECT_EQ(form->Data().channels[0].values, ended_taken.channels[0].values);
+    EXPECT_TRUE(going->IsMeasuring());
+    EXPECT_EQ(Journals().size(), 2);
+    // Opened once only: a second look finds nothing left behind.
+    EXPECT_EQ(main_form.RecoverJournals(), 0);
 }
 
 TEST_F(JournalDesktopRecovery, StartReportsAForeignJournalOnceAndSetsItAside) {
@@ -273,8 +350,8 @@ TEST_F(JournalDesktopRecovery, StartReportsAForeignJournalOnceAndSetsItAside) {
     file.close();
     MainForm main_form(settings_);
     main_form.SetApplicationStatus(&status_);
-    main_form.SetJournalPath(journal_);
-    EXPECT_FALSE(main_form.RecoverJournal());
+    main_form.SetJournalFolder(folder_);
+    EXPECT_EQ(main_form.RecoverJournals(), 0);
     ASSERT_EQ(frontend_.messages.size(), 1);
     EXPECT_TRUE(frontend_.messages.first().contains("記録ファイルではありません"));
     EXPECT_TRUE(frontend_.messages.first().contains(journal_ + ".rejected-"));
