@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -19,16 +17,10 @@
 #include "platform/Ftd2xxLinux.h"
 #include "platform/SettingsStore.h"
 #include "support/FakeSerialPort.h"
+#include "support/FakeSysfs.h"
 #include "support/Screenshot.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 TEST(BlockedBridge, OneMessageNamesTheBridgeAndTheFixAndNothingConnects) {
     // The bridge's serial device is looked for in this machine's /dev, where a test machine has
@@ -37,14 +29,7 @@ TEST(BlockedBridge, OneMessageNamesTheBridgeAndTheFixAndNothingConnects) {
         GTEST_SKIP() << "a real /dev/ttyUSB0 is present";
     }
     QTemporaryDir dir;
-    const QString device = dir.filePath("sys/1-1.2");
-    WriteFile(device + "/idVendor", "0403\n");
-    WriteFile(device + "/idProduct", "6001\n");
-    WriteFile(device + "/serial", "ZRK02001\n");
-    WriteFile(device + "/product", "VRN10-TH USB\n");
-    WriteFile(device + "/busnum", "1\n");
-    WriteFile(device + "/devnum", "7\n");
-    ASSERT_TRUE(QDir().mkpath(device + "/1-1.2:1.0/ttyUSB0"));
+    AddUsbDevice(dir.filePath("sys"), "1-1.2", "0403", "ZRK02001", "VRN10-TH USB", 0);
 
     SettingsStore settings(dir.filePath("config"));
     ManualClock clock(0, 25);

@@ -2,78 +2,23 @@
 // panel's "ダウンロード" opens a data window whose list matches varnel-cli's data file.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <vector>
 
-#include "app/ApplicationStatus.h"
-#include "app/ChainResult.h"
-#include "app/GuiFrontend.h"
-#include "app/MainForm.h"
+#include "DesktopOnSimulator.h"
 #include "datafile/DataFile.h"
-#include "dataview/DataForm.h"
 #include "dataview/DataListRules.h"
 #include "dataview/DataListView.h"
-#include "panel/PanelWorkflow.h"
-#include "panel/PindleBaseForm.h"
-#include "platform/Clock.h"
-#include "platform/Ftd2xxSimulated.h"
-#include "platform/QtSerialPortAdapter.h"
-#include "platform/SettingsStore.h"
-#include "protocol/CommandZRK02001.h"
 #include "protocol/LoggerOperation.h"
-#include "support/BoxAnswerer.h"
-#include "support/EventLoop.h"
-#include "support/SimulatorProcess.h"
 
 namespace {
 
 constexpr int kSamples = 15000;
 
-// The desktop program as main.cpp puts it together, on a simulated bus in a temporary folder.
-class DataWindowDownload : public testing::Test {
+class DataWindowDownload : public DesktopOnSimulator {
   protected:
-    DataWindowDownload() {
-        frontend_.SetApplicationStatus(&status_);
-        frontend_.SetMainForm(&main_form_);
-        main_form_.SetApplicationStatus(&status_);
-        main_form_.show();
-        auto* panel = new PindleBaseForm(status_, workflow_);
-        panel_ = panel;
-        frontend_.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
-                           [panel] { panel->UpdatePindleInfomation(); });
-        main_form_.SetPanelWindow(panel);
-        status_.ClearConnectedDevice();
-        status_.Protocol().ClearHardStatus();
-        frontend_.UpdatePindleInfomation();
-
-        QObject::connect(&status_, &ApplicationStatus::OperationChainEnded, &status_,
-                         [this](const ChainResult& result) { chains_.push_back(result); });
-        QObject::connect(&device_watch_, &QTimer::timeout, &status_,
-                         [this] { status_.CheckDevicePresence(); });
-    }
-
-    // The panel goes with the main window before the core: nothing may reach it on the way out.
-    ~DataWindowDownload() override {
-        device_watch_.stop();
-        box_answer_.Stop();
-        frontend_.SetPanel(nullptr, nullptr);
-    }
-
-    template <typename Condition>
-    void ServeUntil(Condition done, int bound_ms = 60000) {
-        ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
-    }
-
     // varnel-cli download -o file on the same bus; true when it wrote the file.
     bool CliDownload(const QString& file) {
         QProcess cli;
@@ -94,35 +39,6 @@ class DataWindowDownload : public testing::Test {
         }
         return true;
     }
-
-    // The data windows of the main window that are up.
-    std::vector<DataForm*> ShownDataForms() const {
-        std::vector<DataForm*> forms;
-        for (QMdiSubWindow* sub : main_form_.MdiArea()->subWindowList()) {
-            auto* form = qobject_cast<DataForm*>(sub->widget());
-            if (form != nullptr && sub->isVisible()) {
-                forms.push_back(form);
-            }
-        }
-        return forms;
-    }
-
-    QTemporaryDir dir_;
-    QString bus_ = dir_.filePath("bus");
-    SettingsStore settings_{dir_.filePath("config")};
-    SystemClock clock_;
-    QtSerialPortAdapter port_{PortPaths(bus_)};
-    Ftd2xxSimulated ftdi_{bus_};
-    GuiFrontend frontend_;
-    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    PanelWorkflow workflow_{status_};
-    MainForm main_form_{settings_};
-    QWidget* panel_ = nullptr;
-    QTimer device_watch_;
-    BoxAnswerer box_answer_;
-    std::vector<ChainResult> chains_;
-    QStringList& boxes_ = box_answer_.Texts();
-    SimulatorProcess sim_;
 };
 
 TEST_F(DataWindowDownload, PanelDownloadListsWhatTheCliWrote) {
@@ -140,13 +56,8 @@ TEST_F(DataWindowDownload, PanelDownloadListsWhatTheCliWrote) {
     ASSERT_TRUE(written.has_value());
     ASSERT_EQ(written->SampleCount(), static_cast<std::size_t>(kSamples));
 
-    device_watch_.start(100);
-    auto* download = panel_->findChild<QAbstractButton*>(QStringLiteral("LogCommand1"));
-    ASSERT_NE(download, nullptr);
-    ServeUntil([&] {
-        return status_.GetConnectionState() == 1 && !status_.ChainRunning() &&
-               !status_.Engine().IsRunning() && download->isEnabled();
-    });
+    QAbstractButton* download = PanelButton(QStringLiteral("LogCommand1"));
+    WaitUntilConnected(download);
     ASSERT_TRUE(ShownDataForms().empty());
 
     chains_.clear();

@@ -24,7 +24,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +37,6 @@
 #include "datafile/DataFile.h"
 #include "dataview/DataFormRig.h"
 #include "dataview/DataListView.h"
-#include "panel/RealStartForm.h"
 #include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
@@ -220,16 +218,8 @@ TEST_F(DesktopFaults, UnpluggedDuringADownload) {
 
 TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
     ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"}).isEmpty());
-    QAbstractButton* real = PanelButton(QStringLiteral("RealCommand"));
-    WaitUntilConnected(real);
-    QTest::mouseClick(real, Qt::LeftButton);
-    auto* dialog = main_form_.findChild<RealStartForm*>();
-    ASSERT_NE(dialog, nullptr);
-    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(combo->findText("2" + StatusWord(0)));
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("ActionCommand0")),
-                      Qt::LeftButton);
+    WaitUntilConnected(PanelButton(QStringLiteral("RealCommand")));
+    StartRealTimeFromPanel("2" + StatusWord(0));
     DataForm* form = nullptr;
     ServeUntil([&] {
         const std::vector<DataForm*> forms = ShownDataForms();

@@ -8,10 +8,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "dataview/DataForm.h"
 #include "panel/PanelWorkflow.h"
 #include "panel/PindleBaseForm.h"
+#include "panel/RealStartForm.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
@@ -100,6 +103,22 @@ class DesktopOnSimulator : public testing::Test {
         auto* button = panel_->findChild<QAbstractButton*>(name);
         EXPECT_NE(button, nullptr) << name.toStdString();
         return button;
+    }
+
+    // The panel's 測定開始, the interval chosen in its dialog (as "2秒") and the dialog's start
+    // button; the window appears with the first sample.
+    void StartRealTimeFromPanel(const QString& interval) {
+        QAbstractButton* real = PanelButton(QStringLiteral("RealCommand"));
+        ASSERT_NE(real, nullptr);
+        QTest::mouseClick(real, Qt::LeftButton);
+        auto* dialog = main_form_.findChild<RealStartForm*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(interval));
+        ASSERT_EQ(combo->currentText(), interval);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("ActionCommand0")),
+                          Qt::LeftButton);
     }
 
     // What the panel's status picture tells a screen reader ("未接続" when no logger is there).

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ConnectionDoctor.h"
+#include "support/FakeSysfs.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ class FakeProbe final : public DoctorProbe {
     QStringList running;
 };
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // A temporary system: sysfs, /dev and the four rule folders (etc, run, usrlib, lib).
 class FakeSystem {
   public:
@@ -77,22 +71,15 @@ class FakeSystem {
 
     // The logger's bridge on bus 1 as device 7, with or without ttyUSB0 bound.
     void PlugBridge(bool tty_bound) {
-        const QString device = roots_.sysfs + "/1-1.2";
-        WriteFile(device + "/idVendor", "0403\n");
-        WriteFile(device + "/idProduct", "6001\n");
-        WriteFile(device + "/serial", "ZRK02001\n");
-        WriteFile(device + "/product", "VRN10-TH USB\n");
-        WriteFile(device + "/busnum", "1\n");
-        WriteFile(device + "/devnum", "7\n");
-        WriteFile(Dev(kUsbNode), "");
+        AddUsbDevice(roots_.sysfs, "1-1.2", "0403", "ZRK02001", "VRN10-TH USB", tty_bound ? 0 : -1);
+        WriteTestFile(Dev(kUsbNode), "");
         if (tty_bound) {
-            QDir().mkpath(device + "/1-1.2:1.0/ttyUSB0");
-            WriteFile(Dev(kTty), "");
+            WriteTestFile(Dev(kTty), "");
         }
     }
 
     void AddRule(const QString& folder, const QString& name, const QByteArray& text) {
-        WriteFile(Path(folder) + "/" + name, text);
+        WriteTestFile(Path(folder) + "/" + name, text);
     }
 
     DoctorFindings Check() const { return ConnectionDoctor::Check(roots_); }

@@ -8,29 +8,9 @@
 #include "platform/Ftd2xxLinux.h"
 #include "platform/PortPaths.h"
 #include "platform/SimulatedBus.h"
+#include "support/FakeSysfs.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// One USB device folder as the kernel lays it out, with an optional ttyUSBk under interface 1.0.
-void AddUsbDevice(const QString& root, const QString& name, const QByteArray& vendor,
-                  const QByteArray& serial, const QByteArray& product, int tty = -1) {
-    const QString dir = QDir(root).filePath(name);
-    WriteFile(dir + "/idVendor", vendor + "\n");
-    WriteFile(dir + "/serial", serial + "\n");
-    WriteFile(dir + "/product", product + "\n");
-    WriteFile(dir + "/busnum", "1\n");
-    WriteFile(dir + "/devnum", "7\n");
-    if (tty >= 0) {
-        QDir().mkpath(dir + "/" + name + ":1.0/ttyUSB" + QString::number(tty));
-    }
-}
 
 TEST(PortPaths, ComNumbersToDevicesAndBack) {
     const PortPaths linux_paths;
