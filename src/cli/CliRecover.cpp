@@ -75,7 +75,7 @@ int Recover(const QStringList& list) {
     claim.Release();
     PrintErr(Say("samples recovered: %1", "%1点を復元しました").arg(journal.data.SampleCount()));
     if (left.size() > 1) {
-        PrintErr(Say("%1 more runs left to recover: run varnel-cli recover again",
+        PrintErr(Say("runs still to recover: %1 (run varnel-cli recover again)",
                      "復元できる測定があと %1 件あります: もう一度 varnel-cli recover を実行して"
                      "ください")
                      .arg(left.size() - 1));

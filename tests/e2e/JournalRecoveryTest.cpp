@@ -166,7 +166,8 @@ TEST_F(JournalCliRecovery, OneRunPerCallOldestFirstAndRunsStillGoingLeftAlone) {
         SCOPED_TRACE(call.file);
         const ProcessResult r = Recover(dir_.filePath(call.file));
         ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
-        EXPECT_EQ(r.err.contains("1 more runs left to recover"), call.more_left)
+        EXPECT_EQ(r.err.contains("runs still to recover: 1 (run varnel-cli recover again)"),
+                  call.more_left)
             << r.err.toStdString();
         const auto data = ReadDataFile(dir_.filePath(call.file));
         ASSERT_TRUE(data.has_value());
