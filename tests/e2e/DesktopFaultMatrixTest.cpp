@@ -3,12 +3,13 @@
 // row that runs in this process, a data window opened before the fault stays whole.
 //
 //  Fault                                  Expected outcome
-//  unplugged while the logger is read     one message; the read ends, no progress, the main
-//                                         window takes input, the panel shows "未接続";
-//                                         plugged in again, the logger is read
-//  unplugged during a download            one message; the progress window ends, no half-filled
-//                                         data window, the main window takes input, "未接続";
-//                                         plugged in again, a download gives every sample
+//  unplugged while the logger is read     at most one message (the port error); the read ends,
+//                                         no progress, the main window takes input, the panel
+//                                         shows "未接続"; plugged in again, the logger is read
+//  unplugged during a download            at most one message; the progress window ends, no
+//                                         half-filled data window, the main window takes input,
+//                                         "未接続"; plugged in again, a download gives every
+//                                         sample
 //  unplugged during a real-time run       the samples taken stay in the window; saving it writes
 //                                         every one of them and lets the run's journal go
 //  a save that fails (the disk is full)   "ファイル保存できませんでした"; the old file byte for
@@ -128,11 +129,14 @@ class DesktopFaults : public DesktopOnSimulator {
         EXPECT_EQ(kept_->ListView()->RowCount(), static_cast<int>(kept_data_.SampleCount()));
     }
 
-    // Losing the line says so once: the port went, or the reply never came.
-    void ExpectOneLostLineMessage() {
-        ASSERT_EQ(boxes_.size(), 1) << boxes_.join(" / ").toStdString();
-        EXPECT_TRUE(boxes_.front() == "ComPortError" || boxes_.front() == "TimeOut")
-            << boxes_.front().toStdString();
+    // Losing the line says so at most once: the port went, or the reply never came. When the
+    // device watch sees the logger go before the port fails, the run's replies are dropped and
+    // the panel's "未接続" is all there is to say.
+    void ExpectAtMostOneLostLineMessage() {
+        ASSERT_LE(boxes_.size(), 1) << boxes_.join(" / ").toStdString();
+        for (const QString& box : boxes_) {
+            EXPECT_TRUE(box == "ComPortError" || box == "TimeOut") << box.toStdString();
+        }
     }
 
     // Plugs the logger in again, faults cleared, and waits until it is read.
@@ -182,7 +186,7 @@ TEST_F(DesktopFaults, UnpluggedWhileTheLoggerIsRead) {
     ServeUntil([&] { return status_.GetConnectionState() == 0; }, 5000);
     ServeEventsUntil([] { return false; }, 300);
     ExpectMainWindowUsable();
-    ExpectOneLostLineMessage();
+    ExpectAtMostOneLostLineMessage();
     EXPECT_TRUE(PanelState().contains(kNotConnected)) << PanelState().toStdString();
     EXPECT_EQ(ShownDataForms().size(), 1u);
     ExpectKeptWindowWhole();
@@ -202,7 +206,7 @@ TEST_F(DesktopFaults, UnpluggedDuringADownload) {
     ASSERT_EQ(chains_.size(), 1u);
     EXPECT_NE(chains_.front().outcome, ChainResult::Outcome::Succeeded);
     ExpectMainWindowUsable();
-    ExpectOneLostLineMessage();
+    ExpectAtMostOneLostLineMessage();
     EXPECT_TRUE(PanelState().contains(kNotConnected)) << PanelState().toStdString();
     EXPECT_EQ(ShownDataForms().size(), 1u) << "no half-filled window";
     ExpectKeptWindowWhole();
