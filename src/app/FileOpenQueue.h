@@ -1,7 +1,8 @@
 // FileOpenQueue: data files dropped on the main window, named on the command line or handed
 // over by a second instance open in the busy state, one list at a time. A list that arrives
 // while the progress display is up (a download, or another list being opened) waits until it
-// closes, so a drop never cuts into a download and no dropped file is forgotten.
+// closes: files never open in the middle of a download, and none handed over is forgotten.
+// (The busy main window itself refuses drops; files from a second instance still come.)
 #pragma once
 
 #include <QObject>
