@@ -49,6 +49,12 @@ void RealTimeRecorder::Tick() {
     if (now < next_due_) {
         return;
     }
+    // A sample taken late (the program was busy when it came due) is dated when it was taken
+    // in, maybe after its next one is due already: that one waits for the next second, so no
+    // two samples of a run share a time.
+    if (real_state_ == 1 && !data_.dates.empty() && now <= data_.dates.back()) {
+        return;
+    }
     timer_.stop();
     next_due_ = now + interval_;
     host_.RequestMeasurement(real_state_ == 0);

@@ -125,4 +125,52 @@ TEST_F(RealTimeRecorderTest, EndingWithoutASample) {
     EXPECT_EQ(recorder.Data().SampleCount(), 0u);
 }
 
+// The host as the recorder sees it, counting the measurements asked for.
+class CountingRequester final : public MeasurementRequester {
+  public:
+    explicit CountingRequester(Clock& clock) : clock_(clock) {}
+    void SetRealDataForm(RealTimeWindow* window) override { window_ = window; }
+    RealTimeWindow* RealDataForm() const override { return window_; }
+    void RequestMeasurement(bool) override { ++requests; }
+    void EndMeasurements() override {}
+    void RealTimeStateChanged() override {}
+    void ShowLimitReached() override {}
+    Clock& GetClock() override { return clock_; }
+    int requests = 0;
+
+  private:
+    Clock& clock_;
+    RealTimeWindow* window_ = nullptr;
+};
+
+// Regression: after the program was busy past a due time, the late sample and the next one were
+// both taken in the same second, giving two samples with the same date and the same values.
+TEST_F(RealTimeRecorderTest, ALateSampleIsNotFollowedByOneOfTheSameSecond) {
+    const double second = 1.0 / 86400;
+    CountingRequester host(clock_);
+    RealTimeRecorder recorder(host);
+    recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+    EXPECT_EQ(host.requests, 1);
+    recorder.AllDataSet(First(start_));
+    clock_.SetNow(start_ + 2 * second);
+    ServeEvents(250);
+    EXPECT_EQ(host.requests, 2);  // on time
+    // The event loop was held up for four seconds: the reply is taken in late.
+    clock_.SetNow(start_ + 6 * second);
+    recorder.OneDataSet(Sample(21), start_ + 6 * second);
+    ServeEvents(350);
+    EXPECT_EQ(host.requests, 2) << "the next sample would share the late one's second";
+    clock_.SetNow(start_ + 7 * second);
+    ServeEvents(250);
+    EXPECT_EQ(host.requests, 3);  // taken once, in the next second
+    recorder.OneDataSet(Sample(22), start_ + 7 * second);
+    clock_.SetNow(start_ + 8 * second);
+    ServeEvents(250);
+    EXPECT_EQ(host.requests, 3);  // and the interval runs from there
+    clock_.SetNow(start_ + 9 * second);
+    ServeEvents(250);
+    EXPECT_EQ(host.requests, 4);
+    recorder.RealEnd();
+}
+
 }  // namespace
