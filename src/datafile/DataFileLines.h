@@ -30,6 +30,11 @@ class TextLines {
     }
     // The line decoded from code page 932.
     QString Text(std::size_t index) const;
+    // Whether the last line was followed by a line end (CR or CR LF). A file whose writer stopped
+    // part way through its last line has none there.
+    bool LastLineEnded() const {
+        return !spans_.empty() && spans_.back().end < static_cast<std::size_t>(bytes_.size());
+    }
 
   private:
     struct Span {

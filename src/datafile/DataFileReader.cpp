@@ -279,6 +279,81 @@ bool ReadSampleLine(std::string_view line, const std::vector<int>& roles, Parsed
     return has_date;
 }
 
+// Whether every cell of a line is empty or blank (",,,," from a spreadsheet, or an empty line):
+// such a row holds no sample and is skipped.
+bool IsBlankRow(std::string_view line) {
+    return line.find_first_not_of(" \t,") == std::string_view::npos;
+}
+
+bool IsNumberBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a value cell stops before its number is complete: blanks aside, it is empty, a sign or
+// a point with no digit yet, or a number whose exponent mark has no digit after it ("1E-"). Text
+// that cannot begin a number is not cut; it reads as a leading number like in any other row.
+bool EndsInsideNumber(std::string_view cell) {
+    std::size_t i = 0;
+    auto next = [&]() {
+        while (i < cell.size() && IsNumberBlank(cell[i])) {
+            ++i;
+        }
+        return i < cell.size() ? cell[i] : '\0';
+    };
+    auto skip_digits = [&]() {
+        bool any = false;
+        while (i < cell.size() && IsDigit(next())) {
+            any = true;
+            ++i;
+        }
+        return any;
+    };
+    char c = next();
+    if (c == '+' || c == '-') {
+        ++i;
+    }
+    bool digits = skip_digits();
+    if (next() == '.') {
+        ++i;
+        digits = skip_digits() || digits;
+    }
+    c = next();
+    if (i >= cell.size()) {
+        return !digits;
+    }
+    if (!digits || (c != 'e' && c != 'E' && c != 'd' && c != 'D')) {
+        return false;
+    }
+    ++i;
+    c = next();
+    if (c == '+' || c == '-') {
+        ++i;
+        next();
+    }
+    return i >= cell.size();
+}
+
+// Whether the last line of a file that stops without a line end was cut while it was written:
+// it has fewer cells than the title line, or its last cell is the date or a value and stops
+// before it reads whole. Cells followed by a comma were written in full and read as in any row.
+bool IsCutLastRow(std::string_view line, std::size_t title_fields, const std::vector<int>& roles) {
+    const auto fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+    if (fields != title_fields) {
+        return fields < title_fields;
+    }
+    const std::size_t last = title_fields - 1;
+    const int role = last < roles.size() ? roles[last] : kIgnoredField;
+    const std::string_view cell = line.substr(line.rfind(',') + 1);
+    if (role == kDateField) {
+        return !ParseGeneralDateText(cell).has_value();
+    }
+    return role >= 0 && EndsInsideNumber(cell);
+}
+
 }  // namespace
 
 std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
@@ -288,10 +363,20 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
     if (title_index >= lines.size() || !ReadTitleLine(lines[title_index], out, roles)) {
         return std::nullopt;
     }
+    // A file cut short while it was written keeps its whole samples: the cut last row is left out.
+    std::size_t end = lines.size();
+    if (end > title_index + 1 && !lines.LastLineEnded()) {
+        const std::string_view title_line = lines[title_index];
+        const auto title_fields =
+            static_cast<std::size_t>(std::count(title_line.begin(), title_line.end(), ',')) + 1;
+        if (IsCutLastRow(lines[end - 1], title_fields, roles)) {
+            --end;
+        }
+    }
     // Columns are made once, for the number of sample lines.
     std::size_t row_count = 0;
-    for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
-        row_count += lines[r].empty() ? 0 : 1;
+    for (std::size_t r = title_index + 1; r < end; ++r) {
+        row_count += IsBlankRow(lines[r]) ? 0 : 1;
     }
     if (row_count == 0 || out.channels.size() > kMaxDataFileValues / row_count) {
         return std::nullopt;
@@ -302,12 +387,12 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
         channel.values.reserve(row_count);
         AdviseHugePages(channel.values.data(), row_count * sizeof(double));
     }
-    for (std::size_t r = title_index + 1; r < lines.size(); ++r) {
+    for (std::size_t r = title_index + 1; r < end; ++r) {
         if (every_1000_rows && (r - title_index) % 1000 == 0) {
             every_1000_rows();
         }
-        // Empty lines are skipped: they are not samples.
-        if (!lines[r].empty() && !ReadSampleLine(lines[r], roles, out)) {
+        // Empty lines and rows of empty cells are skipped: they are not samples.
+        if (!IsBlankRow(lines[r]) && !ReadSampleLine(lines[r], roles, out)) {
             return std::nullopt;
         }
     }

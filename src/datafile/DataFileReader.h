@@ -61,12 +61,15 @@ struct ParsedColumns {
 };
 
 // Reads the sample lines below the title line at title_index. The title line's fields fix the
-// columns; further fields of a sample line are ignored, and empty lines are skipped. The last
-// column titled as a date gives the dates; every column of kind 11 to 15 gives a value column,
-// its cells read as leading numbers (no number, or no cell, reads as 0). Fails when there is no
-// date column, no value column or no sample line, when a date cell is missing or not a date,
-// when a value is not finite, and when the title line or the number of values exceeds the limits
-// above. every_1000_rows runs after each thousand lines.
+// columns; further fields of a sample line are ignored, and empty lines and lines whose every
+// cell is empty or blank (",,,,") are skipped. When the file stops without a line end after its
+// last line, that line is left out if it was cut: it has fewer cells than the title line, or its
+// last cell is the date and is not a date, or a value that stops before its number does (empty,
+// "-", "1E-"). The last column titled as a date gives the dates; every column of kind 11 to 15
+// gives a value column, its cells read as leading numbers (no number, or no cell, reads as 0).
+// Fails when there is no date column, no value column or no sample line, when a date cell of any
+// other line is missing or not a date, when a value is not finite, and when the title line or the
+// number of values exceeds the limits above. every_1000_rows runs after each thousand lines.
 std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
                                           const std::function<void()>& every_1000_rows = {});
 

@@ -40,6 +40,19 @@ TEST(SplitTextLines, LineEnds) {
     }
 }
 
+TEST(SplitTextLines, WhetherTheLastLineEnded) {
+    const struct {
+        QByteArray bytes;
+        bool ended;
+    } cases[] = {
+        {"a\r\nb\r\n", true}, {"a\r\nb\r", true}, {"a\r\n\r\n", true}, {"a\r\nb", false},
+        {"a\r\nb\n", false},  {"a", false},       {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitTextLines(c.bytes)->LastLineEnded(), c.ended) << c.bytes.toStdString();
+    }
+}
+
 TEST(SplitTextLines, AtMostAMillionAndOneLines) {
     EXPECT_EQ(SplitTextLines(QByteArray(1'000'001, '\r'))->size(), 1'000'001u);
     EXPECT_FALSE(SplitTextLines(QByteArray(1'000'002, '\r')).has_value());
@@ -315,6 +328,77 @@ TEST_F(ReadDataFileTest, EmptyLinesAreNotSamples) {
     EXPECT_EQ(data->hard_stat[F::RecordCount], FieldValue::Integer(2));
 }
 
+// A spreadsheet's row of empty cells (",,,,") used to fail the whole read as a missing date.
+TEST_F(ReadDataFileTest, RowsOfEmptyCellsAreNotSamples) {
+    const QByteArray body = CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", ",,,,", "   ,,,",
+                                       " \t, ,", " 2,2019/01/11 0:00:01,2", ",,"});
+    for (const QByteArray& bytes : {body, body + ",,,,"}) {
+        const auto data = Read(bytes);
+        ASSERT_TRUE(data) << bytes.toStdString();
+        EXPECT_EQ(data->channels[0].values, (std::vector<double>{1, 2}));
+        EXPECT_EQ(data->hard_stat[F::RecordCount], FieldValue::Integer(2));
+    }
+}
+
+// A file cut short inside its last row (no line end after it) used to fail as a whole, or to
+// keep the row with a wrong date and a made-up 0 when the cut fell inside the date.
+TEST_F(ReadDataFileTest, CutLastRowIsLeftOut) {
+    const QByteArray whole =
+        CrLfLines({"番号,日時,温度[℃],湿度[%RH]", " 1,2019/01/11 9:05:00,21,40",
+                   " 2,2019/01/11 9:05:10,22,41"});
+    const struct {
+        const char* last;       // the last line, with no line end after it
+        std::size_t samples;    // samples read
+        double humidity;        // the last sample's humidity
+        bool reads_when_ended;  // the same line with CR LF after it
+    } cases[] = {
+        // Cut: fewer cells than the title line, or the last value not yet a number.
+        {" 3", 2, 41, false},
+        {" 3,20", 2, 41, false},
+        {" 3,2019/01/1", 2, 41, true},
+        {" 3,2019/01/11 9:05:20", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23,", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23, ", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23,-", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23,.", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23,4.5E", 2, 41, true},
+        {" 3,2019/01/11 9:05:20,23,4.5e-", 2, 41, true},
+        // Whole: every cell there and the last value a number, or text that reads as in any row.
+        {" 3,2019/01/11 9:05:20,23,42", 3, 42, true},
+        {" 3,2019/01/11 9:05:20,23,42.", 3, 42, true},
+        {" 3,2019/01/11 9:05:20,23,4.2e1 ", 3, 42, true},
+        {" 3,2019/01/11 9:05:20,23,x", 3, 0, true},
+        {" 3,2019/01/11 9:05:20,23,42,note", 3, 42, true},
+    };
+    for (const auto& c : cases) {
+        const auto cut = Read(whole + c.last);
+        EXPECT_TRUE(cut) << c.last;
+        if (!cut) {
+            continue;
+        }
+        EXPECT_EQ(cut->SampleCount(), c.samples) << c.last;
+        EXPECT_EQ(cut->channels[1].values.back(), c.humidity) << c.last;
+        EXPECT_EQ(cut->channels[0].values[1], 22) << c.last;
+        EXPECT_EQ(Read(whole + c.last + "\r\n").has_value(), c.reads_when_ended) << c.last;
+    }
+    // A CR alone after the last row is a line end: the row was written whole.
+    EXPECT_FALSE(Read(whole + " 3,20\r").has_value());
+}
+
+// When the date is the last column, a cut inside it leaves the row out as well.
+TEST_F(ReadDataFileTest, CutDateInTheLastColumnIsLeftOut) {
+    const QByteArray whole = CrLfLines({"番号,温度[℃],日時", " 1,21,2019/01/11 9:05:00"});
+    for (const char* last : {" 2,22,", " 2,22,2019/0", " 2,22,2019/01/11 9"}) {
+        const auto data = Read(whole + last);
+        ASSERT_TRUE(data) << last;
+        EXPECT_EQ(data->SampleCount(), 1u) << last;
+    }
+    const auto data = Read(whole + " 2,22,2019/01/11 9:05:10");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->dates.back(), DayNumberFromParts(2019, 1, 11, 9, 5, 10));
+}
+
 TEST_F(ReadDataFileTest, MidnightAsTheDateAlone) {
     const auto data = Read(CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}));
     ASSERT_TRUE(data);
@@ -341,6 +425,15 @@ TEST_F(ReadDataFileTest, FilesThatDoNotRead) {
         // A value too large for a number used to be read as infinite.
         {"value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1E999"})},
         {"negative value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,-1e400"})},
+        // Only the last row of a file without a final line end may be cut; these are not cut.
+        {"bad date before the last row",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2,20"}) + " 3,2019/01/11,3"},
+        {"empty date in a last row with every cell",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,,2"},
+        {"last value not finite without a line end",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,2019/01/11,1E999"},
+        {"only rows of empty cells", CrLfLines({"番号,日時,温度[℃]", ",,", "  ,"})},
+        {"only a cut row", CrLfLines({"番号,日時,温度[℃]"}) + " 1,2019/01/1"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(Read(c.bytes).has_value()) << c.name;
