@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/AppSettingForm.h"
 #include "app/ApplicationStatus.h"
@@ -115,6 +116,14 @@ void MainForm::BuildMenus() {
     mune_pindle_control_ = menuBar()->addAction(MessageText(21));
     mune_pindle_control_->setObjectName(QStringLiteral("MunePindleControl"));
     connect(mune_pindle_control_, &QAction::triggered, this, &MainForm::ShowPanel);
+}
+
+void MainForm::SetApplicationStatus(ApplicationStatus* app) {
+    app_ = app;
+    if (app_ != nullptr) {
+        connect(app_, &ApplicationStatus::OperationChainEnded, this, &MainForm::CloseIfPending);
+        connect(app_, &ApplicationStatus::ProgressClosed, this, &MainForm::CloseIfPending);
+    }
 }
 
 void MainForm::SetOpenDataFileFlow(std::function<bool()> flow) {
@@ -272,22 +281,62 @@ void MainForm::OpenDataFile() {
     app_->EndProgress();
 }
 
+bool MainForm::OperationUnderway() const {
+    return app_ != nullptr && (app_->ProgressShown() || app_->ChainRunning());
+}
+
 void MainForm::closeEvent(QCloseEvent* event) {
+    // While the logger is being talked to or a file is being read, closing would end the program
+    // under the operation (a download would be marked taken in the logger and its window never
+    // shown): the close waits for the operation to end and then runs as if asked again.
+    if (OperationUnderway()) {
+        event->ignore();
+        close_pending_ = true;
+        return;
+    }
+    close_pending_ = false;
     // Every data window is asked first (the panel closes without asking); one that stays open
-    // keeps the program running.
-    const QList<QMdiSubWindow*> windows = mdi_area_->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow* sub : windows) {
-        if (sub == panel_sub_ || sub->isHidden()) {
-            continue;
+    // keeps the program running. The list is taken again after each question: a window that
+    // opened meanwhile (a run's first sample, a file handed over) is asked too.
+    std::vector<QMdiSubWindow*> asked;
+    for (;;) {
+        QMdiSubWindow* next = nullptr;
+        for (QMdiSubWindow* sub : mdi_area_->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub != panel_sub_ && !sub->isHidden() &&
+                std::find(asked.begin(), asked.end(), sub) == asked.end()) {
+                next = sub;
+                break;
+            }
         }
-        if (!sub->close()) {
+        if (next == nullptr) {
+            break;
+        }
+        asked.push_back(next);
+        if (!next->close()) {
             event->ignore();
             return;
         }
     }
+    // A question answered while an operation began (a real-time measurement comes due) leaves
+    // the close for when it ends.
+    if (OperationUnderway()) {
+        event->ignore();
+        close_pending_ = true;
+        return;
+    }
     SavePlacement();
     event->accept();
     Q_EMIT Closed();
+}
+
+void MainForm::CloseIfPending() {
+    if (close_pending_ && !OperationUnderway()) {
+        QTimer::singleShot(0, this, [this] {
+            if (close_pending_ && !OperationUnderway()) {
+                close();
+            }
+        });
+    }
 }
 
 void MainForm::dragEnterEvent(QDragEnterEvent* event) {

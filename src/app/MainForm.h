@@ -39,7 +39,7 @@ class MainForm final : public QMainWindow {
 
     // The application state: the real-time run that disables "設定", the unit setting, the
     // progress of a file opening, and the host of a real-time window.
-    void SetApplicationStatus(ApplicationStatus* app) { app_ = app; }
+    void SetApplicationStatus(ApplicationStatus* app);
     // The operation panel, added as a child window and shown. Its close box hides it (the panel
     // handles that); the "操作ﾊﾟﾈﾙ表示" menu shows it again.
     void SetPanelWindow(QWidget* panel);
@@ -101,6 +101,10 @@ class MainForm final : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // True while a logger operation or a progress display (a download, a file being read) runs.
+    bool OperationUnderway() const;
+    // A close asked for during an operation runs once the operation has ended.
+    void CloseIfPending();
     // One left-behind journal: opened as a window (true), or set aside and reported.
     bool RecoverJournal(const QString& path);
     void LoadPlacement();
@@ -130,4 +134,5 @@ class MainForm final : public QMainWindow {
     std::function<void(const QStringList&)> file_drop_handler_;
     QString journal_folder_;
     std::function<bool()> open_data_file_flow_;
+    bool close_pending_ = false;
 };

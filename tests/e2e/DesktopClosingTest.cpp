@@ -1,0 +1,92 @@
+// Closing the desktop program while it works: a close during a download waits for the download and
+// then asks about its window; a window that opens while the closing questions are asked is asked
+// about too; the operation panel's close box during a download only hides the panel.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DesktopOnSimulator.h"
+#include "datafile/DataFile.h"
+#include "dataview/DataFormRig.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+QString SaveQuestion(const DataForm* form) {
+    return " '" + form->Caption() + "' " + MessageText(51);
+}
+
+class DesktopClosing : public DesktopOnSimulator {};
+
+// Regression: closing the main window during a download ended the program under it: the logger
+// marked its samples as taken and their window was never shown nor asked about.
+TEST_F(DesktopClosing, ACloseDuringADownloadWaitsAndThenAsksAboutTheNewWindow) {
+    constexpr int kSamples = 2500;
+    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_,
+                            {"--no-pacing", "--preload", QString::number(kSamples),
+                             "--preload-interval", "10s"})
+                     .isEmpty());
+    WaitUntilConnected(PanelButton(QStringLiteral("LogCommand1")));
+    QSignalSpy closed(&main_form_, &MainForm::Closed);
+    QTest::mouseClick(PanelButton(QStringLiteral("LogCommand1")), Qt::LeftButton);
+    ServeUntil([&] { return status_.ProgressShown(); }, 10000);
+
+    // The panel's close box and the main window's, while the progress shows.
+    panel_->close();
+    EXPECT_FALSE(main_form_.close());
+    EXPECT_TRUE(main_form_.isVisible());
+    EXPECT_EQ(closed.count(), 0);
+
+    // The download ends into a window; the close then runs and asks about it: Yes saves it.
+    save_path_ = dir_.filePath("download.csv");
+    box_answer_.Queue(QMessageBox::Yes);
+    ServeUntil([&] { return closed.count() == 1; });
+    ASSERT_EQ(boxes_.size(), 1) << boxes_.join(" / ").toStdString();
+    EXPECT_TRUE(boxes_.front().endsWith(MessageText(51))) << boxes_.front().toStdString();
+    const auto saved = ReadDataFile(save_path_);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->SampleCount(), static_cast<std::size_t>(kSamples));
+    EXPECT_FALSE(main_form_.isVisible());
+}
+
+// Regression: the closing questions went through the windows open when the close began, so a
+// window that appeared during a question was left out and went with the program.
+TEST_F(DesktopClosing, AWindowThatOpensDuringTheQuestionsIsAskedAboutToo) {
+    QMdiSubWindow* first_sub = main_form_.OpenDataWindow(Downloaded(50));
+    ASSERT_NE(first_sub, nullptr);
+    const auto* first = qobject_cast<DataForm*>(first_sub->widget());
+    const QString first_question = SaveQuestion(first);
+    QPointer<DataForm> second;
+    // While the first question shows, another data set arrives (a second program hands a file
+    // over, a run's first sample comes in).
+    QTimer opener;
+    QObject::connect(&opener, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (second.isNull() && box != nullptr && box->text() == first_question) {
+            QMdiSubWindow* sub = main_form_.OpenDataWindow(Downloaded(60, QStringLiteral("0013")));
+            second = sub != nullptr ? qobject_cast<DataForm*>(sub->widget()) : nullptr;
+            if (sub != nullptr) {
+                sub->show();
+            }
+        }
+    });
+    opener.start(10);
+    QSignalSpy closed(&main_form_, &MainForm::Closed);
+
+    // No for the first; the second is asked and kept (the save is cancelled), so the program
+    // stays.
+    box_answer_.Queue(QMessageBox::No);
+    box_answer_.Queue(QMessageBox::Yes);
+    save_path_.clear();
+    EXPECT_FALSE(main_form_.close());
+    opener.stop();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(boxes_, (QStringList{first_question, SaveQuestion(second)}));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+}
+
+}  // namespace
