@@ -21,8 +21,6 @@ constexpr double kFontPoints = 10.5;
 // The rules and frames: a quarter of a millimetre, thin but visible on paper and in a PDF at any
 // zoom (one device pixel of a 1200 dpi printer would all but vanish).
 constexpr double kLineWidthMm = 0.25;
-// The gap between graph pictures and after the information lines.
-constexpr double kGapMm = 5;
 constexpr std::size_t kRowsBetweenEvents = 100;
 
 QFont PrintFont() {
@@ -77,29 +75,50 @@ class Sheet {
     QFontMetricsF metrics_;
 };
 
-void PrintGraphs(Sheet& sheet, const PrintRules::PageLayout& layout, double y,
+// The information lines the plan puts on this page, from the top margin down.
+void PrintInfo(Sheet& sheet, const PrintRules::PageLayout& layout, const QStringList& lines,
+               const PrintRules::InfoPart& part) {
+    for (std::size_t k = 0; k < part.count; ++k) {
+        const double y = layout.top_margin + static_cast<double>(k) * layout.text_height;
+        sheet.Text(layout.left_margin, y, lines[static_cast<qsizetype>(part.first + k)]);
+    }
+}
+
+void PrintGraphs(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& layout,
                  const PrintJob::Content& content, const PrintJob::Progress& progress) {
     if (progress) {
         progress(0);
     }
-    const auto total = static_cast<std::size_t>(std::count_if(
-        content.images.begin(), content.images.end(), [](const QImage& i) { return !i.isNull(); }));
-    std::size_t done = 0;
+    std::vector<const QImage*> shown;
+    std::vector<QSizeF> sizes;
+    std::vector<double> heights;
     for (const QImage& image : content.images) {
-        if (image.isNull()) {
-            continue;
+        if (!image.isNull()) {
+            shown.push_back(&image);
+            sizes.push_back(PrintJob::ImageSizeMm(image, layout));
+            heights.push_back(sizes.back().height());
         }
-        ServeEvents();
-        const QSizeF size = PrintJob::ImageSizeMm(image, layout);
-        // On paper the dark screen background would be a block of ink: every colour inverted.
-        QImage inverted = image.convertToFormat(QImage::Format_RGB32);
-        inverted.invertPixels();
-        sheet.Image(layout.left_margin, y, size.width(), size.height(), inverted);
-        sheet.Frame(layout.left_margin, y, size.width(), size.height());
-        y += size.height() + kGapMm;
-        ++done;
-        if (progress) {
-            progress(PrintRules::ProgressPercent(done, total));
+    }
+    const PrintRules::GraphPlan plan =
+        PrintRules::PlanGraphs(layout, static_cast<int>(content.info_lines.size()), heights);
+    std::size_t next = 0;
+    for (std::size_t p = 0; p < plan.pages.size(); ++p) {
+        if (p > 0) {
+            printer.newPage();
+        }
+        PrintInfo(sheet, layout, content.info_lines, plan.pages[p]);
+        for (; next < shown.size() && plan.pictures[next].page == p; ++next) {
+            ServeEvents();
+            const double y = plan.pictures[next].top;
+            const QSizeF& size = sizes[next];
+            // On paper the dark screen background would be a block of ink: every colour inverted.
+            QImage inverted = shown[next]->convertToFormat(QImage::Format_RGB32);
+            inverted.invertPixels();
+            sheet.Image(layout.left_margin, y, size.width(), size.height(), inverted);
+            sheet.Frame(layout.left_margin, y, size.width(), size.height());
+            if (progress) {
+                progress(PrintRules::ProgressPercent(next + 1, shown.size()));
+            }
         }
     }
 }
@@ -131,7 +150,16 @@ void PrintPageNumber(Sheet& sheet, const PrintRules::PageLayout& layout, int pag
 
 void PrintList(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& layout,
                const PrintJob::Content& content, const PrintJob::Progress& progress) {
+    const auto info_lines = static_cast<int>(content.info_lines.size());
     if (content.data == nullptr || content.data->dates.empty()) {
+        // No samples: the information alone, laid out as a graph print without pictures.
+        const PrintRules::GraphPlan plan = PrintRules::PlanGraphs(layout, info_lines, {});
+        for (std::size_t p = 0; p < plan.pages.size(); ++p) {
+            if (p > 0) {
+                printer.newPage();
+            }
+            PrintInfo(sheet, layout, content.info_lines, plan.pages[p]);
+        }
         return;
     }
     const DataSet& data = *content.data;
@@ -142,8 +170,7 @@ void PrintList(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& la
     for (const DataChannel& channel : data.channels) {
         header << ColumnTitle(channel.kind);
     }
-    const PrintRules::ListPlan plan =
-        PrintRules::PlanList(layout, static_cast<int>(content.info_lines.size()), content.range);
+    const PrintRules::ListPlan plan = PrintRules::PlanList(layout, info_lines, content.range);
     const std::size_t pages = plan.pages.size();
     QStringList values;
     std::size_t rows_printed = 0;
@@ -152,23 +179,27 @@ void PrintList(QPrinter& printer, Sheet& sheet, const PrintRules::PageLayout& la
         if (p > 0) {
             printer.newPage();
         }
-        double y = page.header_top;
-        sheet.Line(layout.table_left, y, PrintRules::TableRight(layout, columns), y);
-        PrintRow(sheet, layout, y, columns, ColumnTitle(kKindDate), header);
-        y += layout.line_height;
-        // A page may hold the header row alone (information text filling the first page).
-        const std::size_t end = std::min(page.first + page.rows, data.dates.size());
-        for (std::size_t i = page.first; i < end; ++i) {
-            values.clear();
-            for (const DataChannel& channel : data.channels) {
-                values << (i < channel.values.size()
-                               ? FormatNumber(channel.values[i], number_pattern)
-                               : QString());
-            }
-            PrintRow(sheet, layout, y, columns, FormatDate(data.dates[i], date_pattern), values);
+        PrintInfo(sheet, layout, content.info_lines, page.info);
+        // A page of information lines only has no header row either.
+        if (page.rows > 0) {
+            double y = page.header_top;
+            sheet.Line(layout.table_left, y, PrintRules::TableRight(layout, columns), y);
+            PrintRow(sheet, layout, y, columns, ColumnTitle(kKindDate), header);
             y += layout.line_height;
-            if (++rows_printed % kRowsBetweenEvents == 0) {
-                ServeEvents();
+            const std::size_t end = std::min(page.first + page.rows, data.dates.size());
+            for (std::size_t i = page.first; i < end; ++i) {
+                values.clear();
+                for (const DataChannel& channel : data.channels) {
+                    values << (i < channel.values.size()
+                                   ? FormatNumber(channel.values[i], number_pattern)
+                                   : QString());
+                }
+                PrintRow(sheet, layout, y, columns, FormatDate(data.dates[i], date_pattern),
+                         values);
+                y += layout.line_height;
+                if (++rows_printed % kRowsBetweenEvents == 0) {
+                    ServeEvents();
+                }
             }
         }
         if (plan.numbered) {
@@ -219,14 +250,8 @@ bool Print(QPrinter& printer, const Content& content, const Progress& progress) 
     Sheet sheet(painter, printer);
     sheet.Text(layout.left_margin, layout.top_margin, QStringLiteral(" "));
 
-    double y = layout.top_margin;
-    for (const QString& line : content.info_lines) {
-        sheet.Text(layout.left_margin, y, line);
-        y += layout.text_height;
-    }
-    y += kGapMm;
     if (content.graph_print) {
-        PrintGraphs(sheet, layout, y, content, progress);
+        PrintGraphs(printer, sheet, layout, content, progress);
     } else {
         PrintList(printer, sheet, layout, content, progress);
     }

@@ -1,5 +1,5 @@
 // The print dialog's rules: page layout, page estimate, range lists, information text and the
-// plan of a list print.
+// plan of a print.
 #include "print/PrintRules.h"
 
 #include <algorithm>
@@ -14,6 +14,10 @@ namespace PrintRules {
 
 namespace {
 
+// The gap between the information lines and the table or the pictures.
+constexpr double kGapMm = 5;
+constexpr auto kMostItems = static_cast<std::size_t>(INT_MAX);
+
 // Whole part of a non-negative ratio, kept within int (a tiny line height gives huge ratios).
 int WholePart(double value) {
     if (!(value > 0)) {
@@ -21,6 +25,84 @@ int WholePart(double value) {
     }
     const double whole = std::floor(value);
     return whole >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(whole);
+}
+
+// How many items of this height fit one under another from y: those whose foot stays above the
+// bottom edge (one whose foot would reach it goes to the next page). None for a height of 0 or
+// less, so a broken layout still gets its one item per page and never an endless page.
+std::size_t Fit(double y, double height, const PageLayout& layout) {
+    if (!(height > 0)) {
+        return 0;
+    }
+    // Items k = 1, 2, … fit while y + k × height < bottom edge.
+    const double room = (layout.bottom_edge - y) / height;
+    if (!(room > 1)) {
+        return 0;
+    }
+    const double items = std::ceil(room) - 1;
+    return items >= static_cast<double>(kMostItems) ? kMostItems : static_cast<std::size_t>(items);
+}
+
+// How the information lines run over the pages, and where what follows them starts.
+struct InfoFlow {
+    std::size_t lines = 0;
+    std::size_t per_page = 1;  // on every page but the last
+    std::size_t pages = 0;     // pages holding information lines
+    double below = 0;          // the y under the last line and the gap (on page 0 without lines)
+};
+
+InfoFlow FlowInfo(const PageLayout& layout, int info_lines) {
+    InfoFlow flow;
+    flow.lines = static_cast<std::size_t>(std::max(0, info_lines));
+    flow.per_page = std::max<std::size_t>(1, Fit(layout.top_margin, layout.text_height, layout));
+    flow.pages = (flow.lines + flow.per_page - 1) / flow.per_page;
+    const std::size_t on_last = flow.pages > 0 ? flow.lines - (flow.pages - 1) * flow.per_page : 0;
+    flow.below = layout.top_margin + static_cast<double>(on_last) * layout.text_height + kGapMm;
+    return flow;
+}
+
+InfoPart InfoOnPage(const InfoFlow& flow, std::size_t page) {
+    if (page >= flow.pages) {
+        return {};
+    }
+    const std::size_t first = page * flow.per_page;
+    return {first, std::min(flow.per_page, flow.lines - first)};
+}
+
+// Where the table starts and how many rows each of its pages holds.
+struct TableFlow {
+    std::size_t page = 0;           // the page of its first header row
+    double header_top = 0;          // the y of that header row
+    std::size_t first_rows = 1;     // rows on that page (at least 1)
+    std::size_t rows_per_page = 1;  // rows on every later page
+};
+
+TableFlow FlowTable(const PageLayout& layout, const InfoFlow& info) {
+    TableFlow table;
+    table.rows_per_page = static_cast<std::size_t>(RowsPerPage(layout));
+    table.page = info.pages > 0 ? info.pages - 1 : 0;
+    table.header_top = info.below;
+    table.first_rows = Fit(info.below + layout.line_height, layout.line_height, layout);
+    if (table.first_rows == 0) {
+        if (info.pages > 0) {
+            // Header and first row do not fit under the information: both go to the next page,
+            // so no header row is left alone at the foot of a page.
+            ++table.page;
+            table.header_top = layout.top_margin;
+            table.first_rows = table.rows_per_page;
+        } else {
+            table.first_rows = 1;  // the first thing on its page: one row, whatever the room
+        }
+    }
+    return table;
+}
+
+std::size_t RoundUpDivide(std::size_t n, std::size_t d) {
+    return n / d + (n % d != 0 ? 1 : 0);
+}
+
+int ClampedInt(std::size_t n) {
+    return n >= kMostItems ? INT_MAX : static_cast<int>(n);
 }
 
 }  // namespace
@@ -43,19 +125,25 @@ QStringList InfoLines(const QString& text) {
 }
 
 int RowsPerPage(const PageLayout& layout) {
+    // The header row at the top margin, the rows under it. Even a page too small for one row
+    // gets one, so no page is ever left without a row.
     const double line = layout.line_height;
-    if (!(line > 0)) {
-        return 1;
-    }
-    // Even a page too small for one row gets one, so the estimate never divides by zero.
-    const double usable = layout.bottom_edge - layout.top_margin - line;
-    return std::max(1, WholePart(usable / line));
+    return ClampedInt(std::max<std::size_t>(1, Fit(layout.top_margin + line, line, layout)));
 }
 
 int PageEstimate(std::size_t rows, int info_lines, const PageLayout& layout) {
-    const std::size_t lines = rows + static_cast<std::size_t>(std::max(0, info_lines));
-    const std::size_t pages = 1 + lines / static_cast<std::size_t>(RowsPerPage(layout));
-    return pages >= static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(pages);
+    // The same flows PlanList lays out, counted by division instead of page by page, so the
+    // dialog's estimate is the page count of the print.
+    const InfoFlow info = FlowInfo(layout, info_lines);
+    if (rows == 0) {
+        return ClampedInt(std::max<std::size_t>(1, info.pages));
+    }
+    const TableFlow table = FlowTable(layout, info);
+    std::size_t pages = table.page + 1;
+    if (rows > table.first_rows) {
+        pages += RoundUpDivide(rows - table.first_rows, table.rows_per_page);
+    }
+    return ClampedInt(pages);
 }
 
 QString PageEstimateText(int pages) {
@@ -90,32 +178,63 @@ QString InfoTextFor(const QString& data_info, bool list_print, const DataSet& da
 }
 
 ListPlan PlanList(const PageLayout& layout, int info_lines, const Range& range) {
-    // Walks the rows the way the printing moves its cursor, adding up the same steps, so the
-    // page breaks land exactly where the printed ones do.
+    const InfoFlow info = FlowInfo(layout, info_lines);
     ListPlan plan;
-    double y = layout.top_margin + std::max(0, info_lines) * layout.text_height + 5;
-
-    ListPage page;
-    page.header_top = y;
-    page.first = range.start;
-    page.last = range.start;
-    y += layout.line_height;
-
-    for (std::size_t i = range.start; i <= range.end; ++i) {
-        if (y + layout.line_height >= layout.bottom_edge) {
-            plan.pages.push_back(page);
-            page = ListPage{layout.top_margin, i, i, 0};
-            y = layout.top_margin + layout.line_height;
-        }
-        page.last = i;
-        ++page.rows;
-        y += layout.line_height;
-        if (i == range.end) {
-            break;  // range.end may be the largest index
+    plan.pages.resize(std::max<std::size_t>(1, info.pages));
+    for (std::size_t p = 0; p < info.pages; ++p) {
+        plan.pages[p].info = InfoOnPage(info, p);
+    }
+    if (range.start <= range.end) {
+        const TableFlow table = FlowTable(layout, info);
+        std::size_t p = table.page;
+        double header_top = table.header_top;
+        std::size_t room = table.first_rows;
+        std::size_t first = range.start;
+        for (;;) {
+            if (p >= plan.pages.size()) {
+                plan.pages.emplace_back();
+            }
+            ListPage& page = plan.pages[p];
+            // range.end − first + 1 could overflow at the largest index; rows − 1 cannot.
+            const std::size_t rows = std::min(room - 1, range.end - first) + 1;
+            page.header_top = header_top;
+            page.first = first;
+            page.last = first + (rows - 1);
+            page.rows = rows;
+            if (page.last == range.end) {
+                break;
+            }
+            first = page.last + 1;
+            ++p;
+            header_top = layout.top_margin;
+            room = table.rows_per_page;
         }
     }
-    plan.pages.push_back(page);
     plan.numbered = plan.pages.size() > 1;
+    return plan;
+}
+
+GraphPlan PlanGraphs(const PageLayout& layout, int info_lines,
+                     const std::vector<double>& picture_heights) {
+    const InfoFlow info = FlowInfo(layout, info_lines);
+    GraphPlan plan;
+    plan.pages.resize(std::max<std::size_t>(1, info.pages));
+    for (std::size_t p = 0; p < info.pages; ++p) {
+        plan.pages[p] = InfoOnPage(info, p);
+    }
+    std::size_t page = plan.pages.size() - 1;
+    double y = info.below;
+    bool page_used = info.pages > 0;
+    for (const double height : picture_heights) {
+        if (page_used && !(y + height < layout.bottom_edge)) {
+            plan.pages.emplace_back();
+            ++page;
+            y = layout.top_margin;
+        }
+        plan.pictures.push_back({page, y});
+        y += height + kGapMm;
+        page_used = true;
+    }
     return plan;
 }
 

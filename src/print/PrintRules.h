@@ -1,6 +1,6 @@
 // The print dialog's rules without a window or a printer: the page layout in millimetres, the
 // page estimate of a list print, the range lists (start and end push each other), the information
-// text with the range statistics, and the plan of a list print (which rows go on which page).
+// text with the range statistics, and the plan of a print (what goes on which page).
 #pragma once
 
 #include <QString>
@@ -33,12 +33,13 @@ PageLayout MakePageLayout(double printable_width_mm, double printable_height_mm,
 // The lines of a text split at CR LF (an empty text is one empty line).
 QStringList InfoLines(const QString& text);
 
-// Rows of the table per page: (bottom edge − top margin − line height) / line height, whole
-// part, but at least 1.
+// Rows of the table on a page that starts with its header row at the top margin: the rows whose
+// foot stays above the bottom edge, but at least 1.
 int RowsPerPage(const PageLayout& layout);
 
-// "About N pages": 1 + (rows + information lines) / rows per page, whole part. Information lines
-// count only when they are printed.
+// "About N pages" of a list print: the number of pages PlanList lays out for this many rows and
+// information lines (0 when they are not printed), worked out from the page sizes without laying
+// out the rows. Without rows, the pages of the information alone (at least 1).
 int PageEstimate(std::size_t rows, int info_lines, const PageLayout& layout);
 // "約 N ﾍﾟｰｼﾞ"
 QString PageEstimateText(int pages);
@@ -63,16 +64,29 @@ QString RangeEntryText(std::size_t index, double date);
 QString InfoTextFor(const QString& data_info, bool list_print, const DataSet& data,
                     const Range& range);
 
-// --- The plan of a list print ---
+// --- The plan of a print: which information lines, rows and pictures go on which page ---
+//
+// The information lines come first, from the top margin down, one text line apart, and run on
+// over as many pages as they need; then a 5 mm gap, and the table or the pictures. Nothing reaches
+// the bottom edge (below it sits the page number): a line, row or picture that would goes to the
+// top of the next page, except when it is the first thing on its page.
 
-// One page of the table: where its header row starts and which samples it holds.
+// The information lines on one page: [first, first + count), the first at the top margin.
+struct InfoPart {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    bool operator==(const InfoPart&) const = default;
+};
+
+// One page of a list print: its information lines, then its part of the table, its header row
+// first.
 struct ListPage {
+    InfoPart info;
     double header_top = 0;  // the y of the rule above the header row
     std::size_t first = 0;  // 0-based sample indices, inclusive
     std::size_t last = 0;
-    // The number of sample rows on the page: last − first + 1, or 0 when the page holds only the
-    // header row (information text filling the first page, or an empty range); first and last
-    // are then both the next sample.
+    // The number of sample rows on the page: last − first + 1, or 0 when the page holds only
+    // information lines (no header row either; header_top, first and last mean nothing then).
     std::size_t rows = 0;
 };
 
@@ -82,10 +96,30 @@ struct ListPlan {
     bool numbered = false;
 };
 
-// Where the table goes: the information lines (info_lines of them, each one text line lower,
-// when printed) and 5 mm, then the header row and the samples of the range, a new page (with its
-// header row at the top margin) whenever the next row would reach the bottom edge.
+// Where the list goes: the information lines (info_lines of them, 0 when not printed), then the
+// header row and the samples of the range. The table starts under the information when its
+// header row and first sample row fit there, otherwise at the top of the next page; a new page
+// (with its header row at the top margin) whenever the next row would reach the bottom edge.
 ListPlan PlanList(const PageLayout& layout, int info_lines, const Range& range);
+
+// Where one graph picture goes: its page (0-based) and the y of its top.
+struct PicturePlace {
+    std::size_t page = 0;
+    double top = 0;
+    bool operator==(const PicturePlace&) const = default;
+};
+
+struct GraphPlan {
+    // The information lines of every page; one entry per page of the print.
+    std::vector<InfoPart> pages;
+    // One place per picture, in the order of picture_heights.
+    std::vector<PicturePlace> pictures;
+};
+
+// Where a graph print goes: the information lines, then the pictures one under another, 5 mm
+// apart (heights in mm).
+GraphPlan PlanGraphs(const PageLayout& layout, int info_lines,
+                     const std::vector<double>& picture_heights);
 
 // The x of the text of the date column and of value column c, and the right end of the rules.
 double DateTextX(const PageLayout& layout);

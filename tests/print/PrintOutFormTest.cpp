@@ -1,7 +1,8 @@
 // The print dialog and the printing, through PDF files read back with poppler's tools: what a
 // list print and a graph print put on paper, the range lists, the information text and page
 // estimate, and a printer that cannot be printed to. The files are left in the working folder
-// (print-list.pdf, print-graph.pdf and PNGs of their first pages) for a person to look at.
+// (print-list.pdf, print-graph.pdf and PNGs of their first pages; print-long-info.pdf and
+// print-graph-long-info.pdf and PNGs of all their pages) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -81,6 +82,14 @@ void RenderFirstPage(const QString& pdf) {
          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
 }
 
+// Every page of the file as a PNG beside it.
+void RenderPages(const QString& pdf) {
+    QString prefix = pdf;
+    prefix.chop(4);
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf, prefix});
+}
+
 // The last non-blank line of a page.
 QString LastLine(const QString& page) {
     QStringList lines = page.split(u'\n');
@@ -88,6 +97,28 @@ QString LastLine(const QString& page) {
         lines.removeLast();
     }
     return lines.isEmpty() ? QString() : lines.back().trimmed();
+}
+
+// Lines added to the information text: "memo 1 end" … "memo n end", each on a line of its own.
+QString MemoLines(int n) {
+    QString lines;
+    for (int i = 1; i <= n; ++i) {
+        lines += QStringLiteral("\nmemo %1 end").arg(i);
+    }
+    return lines;
+}
+
+// Each memo line printed once, in order; where the last one ends in the text.
+qsizetype ExpectMemoLinesInOrder(const QString& text, int n) {
+    qsizetype at = 0;
+    for (int i = 1; i <= n; ++i) {
+        const QString line = QStringLiteral("memo %1 end").arg(i);
+        EXPECT_EQ(text.count(line), 1) << line.toStdString();
+        const qsizetype found = text.indexOf(line, at);
+        EXPECT_GE(found, at) << line.toStdString() << " out of order";
+        at = found < 0 ? at : found + line.size();
+    }
+    return at;
 }
 
 QString DateText(double date) {
@@ -256,6 +287,61 @@ TEST_F(PrintOutFormTest, EditedInformationTextIsWhatIsPrintedAndCounted) {
     EXPECT_TRUE(text.contains(Plain(QStringLiteral("手書きのメモ"))));
     EXPECT_FALSE(text.contains(QStringLiteral("VRN10-TH")));
     QFile::remove(pdf);
+}
+
+// Information lines past the first page ran over the page number and were lost, and the print
+// had fewer pages than the dialog estimated.
+TEST_F(PrintOutFormTest, LongInformationRunsOnOverPagesAsEstimatedBeforeTheList) {
+    const DataSet data = Downloaded(250);
+    auto form = Dialog(data, 2);
+    form->InfoText()->setPlainText(form->InfoText()->toPlainText() + MemoLines(120));
+    const QString estimate = form->ListAllPageNumLabel()->text();
+    const QString pdf = PrintToPdf(*form, QStringLiteral("print-long-info.pdf"));
+    const int page_count = PdfPageCount(pdf);
+    EXPECT_GT(page_count, 3);
+    EXPECT_EQ(estimate.toStdString(), PrintRules::PageEstimateText(page_count).toStdString());
+
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), page_count);
+    // Each page ends with its number, alone on its line: nothing printed over or below it.
+    for (int p = 0; p < page_count; ++p) {
+        EXPECT_EQ(LastLine(pages[p]).toStdString(), std::to_string(p + 1)) << "page " << p + 1;
+    }
+    const QString text = pages.join(QString());
+    const qsizetype list_at = ExpectMemoLinesInOrder(text, 120);
+    // The list follows the last line, its header row first, with every row of the range once.
+    const qsizetype header_at = text.indexOf(Plain(ColumnTitle(kKindDate)));
+    EXPECT_GT(header_at, list_at);
+    const QString list = text.mid(header_at);
+    for (std::size_t i = 0; i < 110; ++i) {
+        EXPECT_EQ(list.count(DateText(data.dates[i])), i < 100 ? 1 : 0) << "sample " << i;
+    }
+    RenderPages(pdf);
+}
+
+TEST_F(PrintOutFormTest, GraphPrintRunsLongInformationOnOverPagesBeforeThePictures) {
+    const DataSet data = Downloaded(50);
+    std::vector<QImage> images(3, QImage(600, 300, QImage::Format_RGB32));
+    for (QImage& image : images) {
+        image.fill(Qt::darkBlue);
+    }
+    auto form = Dialog(data, 1, images);
+    form->InfoText()->setPlainText(form->InfoText()->toPlainText() + MemoLines(120));
+    const auto info_lines = form->InfoText()->document()->blockCount();
+    const QString pdf = PrintToPdf(*form, QStringLiteral("print-graph-long-info.pdf"));
+
+    // As many pages as the plan lays out: the pictures under the information, none cut off.
+    const PrintRules::PageLayout layout = A4Layout();
+    std::vector<double> heights;
+    for (const QImage& image : images) {
+        heights.push_back(PrintJob::ImageSizeMm(image, layout).height());
+    }
+    const PrintRules::GraphPlan plan = PrintRules::PlanGraphs(layout, info_lines, heights);
+    ASSERT_GT(plan.pages.size(), 2U);
+    EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(plan.pages.size()));
+    EXPECT_EQ(PdfImageCount(pdf), 3);
+    ExpectMemoLinesInOrder(PdfPages(pdf).join(QString()), 120);
+    RenderPages(pdf);
 }
 
 TEST_F(PrintOutFormTest, StatisticsNameTheEarlierOfTwoEqualMaxima) {

@@ -1,5 +1,5 @@
-// The print dialog's rules: the page estimate, the range lists, the information text, the plan of
-// a list print (which samples go on which page) and the progress percentage.
+// The print dialog's rules: the page estimate, the range lists, the information text, the plans of
+// a list print and a graph print (what goes on which page) and the progress percentage.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using PrintRules::InfoPart;
 using PrintRules::ListPlan;
 using PrintRules::PageLayout;
 using PrintRules::Range;
@@ -25,12 +26,20 @@ PageLayout Layout(double bottom_edge) {
     return layout;
 }
 
-// (header_top, first, last, rows) per page.
+// (header_top, first, last, rows) per page; all 0 on a page of information only.
 using PageRow = std::tuple<double, std::size_t, std::size_t, std::size_t>;
 std::vector<PageRow> Pages(const ListPlan& plan) {
     std::vector<PageRow> out;
     for (const auto& p : plan.pages) {
         out.emplace_back(p.header_top, p.first, p.last, p.rows);
+    }
+    return out;
+}
+
+std::vector<InfoPart> Infos(const ListPlan& plan) {
+    std::vector<InfoPart> out;
+    for (const auto& p : plan.pages) {
+        out.push_back(p.info);
     }
     return out;
 }
@@ -56,8 +65,10 @@ TEST(PageLayoutTest, MakePageLayoutMeasuresFromThePrintableArea) {
     EXPECT_DOUBLE_EQ(layout.table_left, 20);
 }
 
-TEST(PageEstimateTest, CountsRowsAndInformationLines) {
-    // Bottom edge 120: (120 − 20 − 10) / 10 = 9 rows per page.
+TEST(PageEstimateTest, CountsThePagesTheRowsAndInformationLinesTakeUp) {
+    // Bottom edge 120: 8 rows under the header at 25 on the first page (35..105), 8 under the
+    // header at 20 on later pages (30..100; a row at 110 would end on the bottom edge), 19
+    // information lines on a page (20..110).
     struct Case {
         std::size_t rows;
         int info_lines;
@@ -65,15 +76,65 @@ TEST(PageEstimateTest, CountsRowsAndInformationLines) {
     };
     const Case cases[] = {
         {8, 0, 1},
-        {100, 0, 12},  // 100 / 9 = 11.1
-        {100, 8, 13},  // 108 / 9 = 12
-        {90, 0, 11},   // a full last page still adds one
+        {100, 0, 13},  // 8, then 92 over 12 pages
+        {96, 0, 12},   // 8, then 11 full pages: a full last page adds no empty one
+        {100, 8, 13},  // the header at 65: 4 rows, then 96 = 12 × 8
+        {1, 14, 1},    // the header at 95: room for 1 row
+        {2, 14, 2},
+        {1, 15, 2},  // the header at 100: no row would fit, so the table starts on page 2
+        {1, 19, 2},  // a full page of information
+        {1, 40, 3},  // 19 + 19 + 2 lines, the table under the last two
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrintRules::PageEstimate(c.rows, c.info_lines, Layout(120)), c.pages)
             << c.rows << " rows, " << c.info_lines << " information lines";
     }
     EXPECT_EQ(PrintRules::PageEstimateText(13), QStringLiteral("約 13 ﾍﾟｰｼﾞ"));
+}
+
+// The estimate said more pages than were printed: information lines past the first page were
+// counted but never printed.
+TEST(PageEstimateTest, EqualsThePagesOfThePlanAndNothingReachesTheBottomEdge) {
+    // An A4 sheet as the PDF printer gives it, and round and odd sizes.
+    const PageLayout layouts[] = {Layout(120), Layout(110), Layout(30),
+                                  PrintRules::MakePageLayout(202.94, 289.94, 4.3117),
+                                  PrintRules::MakePageLayout(150, 97.3, 3.7)};
+    for (const PageLayout& layout : layouts) {
+        for (const int info : {0, 1, 7, 14, 15, 18, 19, 20, 38, 57, 58, 120, 400}) {
+            for (const std::size_t rows : {1, 2, 7, 8, 9, 42, 43, 44, 100, 250}) {
+                SCOPED_TRACE(testing::Message() << "bottom " << layout.bottom_edge << ", " << info
+                                                << " lines, " << rows << " rows");
+                const ListPlan plan = PrintRules::PlanList(layout, info, Range{5, 5 + rows - 1});
+                ASSERT_EQ(static_cast<std::size_t>(PrintRules::PageEstimate(rows, info, layout)),
+                          plan.pages.size());
+                std::size_t lines = 0;
+                std::size_t next_row = 5;
+                for (const auto& page : plan.pages) {
+                    // No empty page; the lines in order, from one page to the next.
+                    ASSERT_TRUE(page.info.count > 0 || page.rows > 0);
+                    ASSERT_TRUE(page.info.count == 0 || page.info.first == lines);
+                    lines += page.info.count;
+                    const double info_foot =
+                        layout.top_margin +
+                        static_cast<double>(page.info.count) * layout.text_height;
+                    const double table_foot =
+                        page.header_top + static_cast<double>(page.rows + 1) * layout.line_height;
+                    if (page.rows > 0) {
+                        ASSERT_EQ(page.first, next_row);
+                        next_row = page.last + 1;
+                        ASSERT_GE(page.header_top, page.info.count > 0 ? info_foot + 5 : 20);
+                    }
+                    // Only a page too small for a single row or line may reach the bottom edge.
+                    if (layout.bottom_edge > 40) {
+                        ASSERT_LT(info_foot, layout.bottom_edge);
+                        ASSERT_TRUE(page.rows == 0 || table_foot < layout.bottom_edge);
+                    }
+                }
+                ASSERT_EQ(lines, static_cast<std::size_t>(info));
+                ASSERT_EQ(next_row, 5 + rows);
+            }
+        }
+    }
 }
 
 TEST(PageEstimateTest, UntickingTheInformationLowersTheEstimate) {
@@ -86,17 +147,19 @@ TEST(PageEstimateTest, UntickingTheInformationLowersTheEstimate) {
     const auto info_lines = static_cast<int>(PrintRules::InfoLines(info).size());
     ASSERT_EQ(info_lines, 7);
 
-    // Bottom edge 110: 8 rows per page.
+    // Bottom edge 100: 6 rows a page. The header under the information at 60 leaves room for 2
+    // rows, 98 = 16 × 6 + 2; without the information, the header at 25 leaves room for 6, 94 =
+    // 15 × 6 + 4.
     const std::size_t rows = range.end - range.start + 1;
-    EXPECT_EQ(PrintRules::PageEstimate(rows, info_lines, Layout(110)), 14);  // 107 / 8
-    EXPECT_EQ(PrintRules::PageEstimate(rows, 0, Layout(110)), 13);           // 100 / 8
+    EXPECT_EQ(PrintRules::PageEstimate(rows, info_lines, Layout(100)), 18);
+    EXPECT_EQ(PrintRules::PageEstimate(rows, 0, Layout(100)), 17);
 }
 
 TEST(PageEstimateTest, RowsPerPageIsAtLeastOneOnATinyPage) {
     // Rows per page is at least 1, so the estimate never divides by zero.
     PageLayout tiny = Layout(30);  // (30 − 20 − 10) / 10 = 0
     EXPECT_EQ(PrintRules::RowsPerPage(tiny), 1);
-    EXPECT_EQ(PrintRules::PageEstimate(5, 0, tiny), 6);
+    EXPECT_EQ(PrintRules::PageEstimate(5, 0, tiny), 5);
     tiny.line_height = 0;
     EXPECT_EQ(PrintRules::RowsPerPage(tiny), 1);
 }
@@ -181,13 +244,81 @@ TEST(PlanListTest, InformationLinesPushTheTableDown) {
     // Four lines: header at 45, rows at 55..105.
     EXPECT_EQ(Pages(PrintRules::PlanList(Layout(120), 4, range)),
               (std::vector<PageRow>{{45, 0, 5, 6}, {20, 6, 13, 8}, {20, 14, 19, 6}}));
-    // Twenty lines end below the bottom edge: the first page holds the header alone.
-    EXPECT_EQ(
-        Pages(PrintRules::PlanList(Layout(120), 20, range)),
-        (std::vector<PageRow>{{125, 0, 0, 0}, {20, 0, 7, 8}, {20, 8, 15, 8}, {20, 16, 19, 4}}));
     // A page too small for any row still takes one row per page.
     EXPECT_EQ(Pages(PrintRules::PlanList(Layout(30), 0, Range{0, 1})),
-              (std::vector<PageRow>{{25, 0, 0, 0}, {20, 0, 0, 1}, {20, 1, 1, 1}}));
+              (std::vector<PageRow>{{25, 0, 0, 1}, {20, 1, 1, 1}}));
+}
+
+// Information lines past the first page ran over the page number and off the sheet, and the
+// table's header row was put below the bottom edge.
+TEST(PlanListTest, InformationRunsOnOverPagesBeforeTheTable) {
+    struct Case {
+        int info_lines;
+        std::vector<InfoPart> info;
+        std::vector<PageRow> pages;
+    };
+    // 19 lines to a page (20..110).
+    const Case cases[] = {
+        // The twentieth line on page 2, the header 5 mm under it at 30, then 7 rows.
+        {20,
+         {{0, 19}, {19, 1}, {}, {}},
+         {{0, 0, 0, 0}, {30, 0, 6, 7}, {20, 7, 14, 8}, {20, 15, 19, 5}}},
+        // Fifteen lines end at 95: the header at 100 and a row at 110 would reach the bottom
+        // edge, so the table starts on the next page.
+        {15, {{0, 15}, {}, {}, {}}, {{0, 0, 0, 0}, {20, 0, 7, 8}, {20, 8, 15, 8}, {20, 16, 19, 4}}},
+        // Three full pages and one line.
+        {58,
+         {{0, 19}, {19, 19}, {38, 19}, {57, 1}, {}, {}},
+         {{0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {0, 0, 0, 0},
+          {30, 0, 6, 7},
+          {20, 7, 14, 8},
+          {20, 15, 19, 5}}},
+    };
+    for (const Case& c : cases) {
+        const ListPlan plan = PrintRules::PlanList(Layout(120), c.info_lines, Range{0, 19});
+        EXPECT_EQ(Infos(plan), c.info) << c.info_lines << " lines";
+        EXPECT_EQ(Pages(plan), c.pages) << c.info_lines << " lines";
+        EXPECT_TRUE(plan.numbered);
+    }
+}
+
+TEST(PlanGraphsTest, PicturesFollowTheInformationAndMoveOnWhenTheyWouldReachTheBottomEdge) {
+    using Place = PrintRules::PicturePlace;
+    struct Case {
+        const char* what;
+        int info_lines;
+        std::vector<double> heights;
+        std::vector<InfoPart> pages;
+        std::vector<Place> pictures;
+    };
+    const Case cases[] = {
+        {"no information: 5 mm under the top margin, 5 mm apart",
+         0,
+         {30, 30},
+         {{}},
+         {{0, 25}, {0, 60}}},
+        {"the second picture would end at 130", 8, {30, 30}, {{0, 8}, {}}, {{0, 65}, {1, 20}}},
+        {"a full page of information", 19, {30}, {{0, 19}, {}}, {{1, 20}}},
+        {"under the last of three pages of information",
+         40,
+         {30},
+         {{0, 19}, {19, 19}, {38, 2}},
+         {{2, 35}}},
+        {"a picture taller than the page: the first on its page all the same",
+         0,
+         {200, 10},
+         {{}, {}},
+         {{0, 25}, {1, 20}}},
+        {"no pictures", 20, {}, {{0, 19}, {19, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        const PrintRules::GraphPlan plan =
+            PrintRules::PlanGraphs(Layout(120), c.info_lines, c.heights);
+        EXPECT_EQ(plan.pages, c.pages) << c.what;
+        EXPECT_EQ(plan.pictures, c.pictures) << c.what;
+    }
 }
 
 TEST(RowLayoutTest, ValueColumnsFollowTheDateColumn) {
