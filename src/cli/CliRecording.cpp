@@ -318,10 +318,17 @@ int RealTime(CliSession& session, const QStringList& list) {
                                        "--interval には 2s～59s か 1m～240m を指定してください"));
     }
 
-    RealTimeRecorder recorder(session.App());
     // Every sample also goes to the journal, for recover after a crash or a kill; it goes once
-    // the samples have been delivered.
-    recorder.JournalTo(RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder()));
+    // the samples have been delivered. A journal that cannot be written costs that protection,
+    // not the run: the user is told once and the samples are taken on.
+    const QString journal = RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder());
+    RealTimeRecorder recorder(session.App());
+    recorder.JournalTo(journal);
+    recorder.on_journal_failed = [&journal](const QString& why) {
+        PrintErr(Say("warning: ", "警告: ") +
+                 RealTimeJournal::WriteFailedText(journal, why,
+                                                  CliLanguage::Current() == Language::Japanese));
+    };
     // Each sample goes out the moment it is taken; a reader that has gone ends the run as
     // Ctrl-C does.
     std::optional<CliLiveOutput::LineWriter> stream;
@@ -375,8 +382,11 @@ int RealTime(CliSession& session, const QStringList& list) {
     const bool failed_before = session.Frontend().Failure().has_value();
     if (output.file && !WriteWindow(session, data, *output.file)) {
         const int status = Failed(session);
-        PrintErr(Say("the samples are kept: varnel-cli recover -o FILE.csv writes them",
-                     "測定値は保持しています: varnel-cli recover -o FILE.csv で書けます"));
+        // Only a journal written to the end holds them all.
+        if (!recorder.JournalFailed()) {
+            PrintErr(Say("the samples are kept: varnel-cli recover -o FILE.csv writes them",
+                         "測定値は保持しています: varnel-cli recover -o FILE.csv で書けます"));
+        }
         return status;
     }
     recorder.ReleaseJournal();

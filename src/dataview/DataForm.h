@@ -184,6 +184,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     // DataFormRealTime.cpp: a sample taken in, and the end of the run.
     void TakeRealSample();
     void FinishRealTime();
+    // The run's journal cannot be written: the user is told once, the run goes on.
+    void TellJournalFailure(const QString& why);
     void RestoreSize();
     void StoreSize();
     double TopPanelHeight() const;

@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
 #include "app/Twips.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
+#include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
 #include "text/LangageSet.h"
 
@@ -46,6 +49,7 @@ void DataForm::RealStart(const QString& interval_text) {
     recorder_->JournalTo(journal_path_);
     recorder_->on_sample = [this] { TakeRealSample(); };
     recorder_->on_ended = [this] { FinishRealTime(); };
+    recorder_->on_journal_failed = [this](const QString& why) { TellJournalFailure(why); };
 
     // The running look. The first sample may come back before RealStart returns.
     QPushButton* end = RealEndCommand();
@@ -77,6 +81,14 @@ void DataForm::TakeRealSample() {
         return;
     }
     AppendRealSample();
+}
+
+void DataForm::TellJournalFailure(const QString& why) {
+    // The message box serves events while it is up, and the run goes on under it: it is shown
+    // from the event loop, not from inside the sample path that found the failure. A window
+    // gone by then has nothing to say.
+    const QString text = RealTimeJournal::WriteFailedText(journal_path_, why, true);
+    QTimer::singleShot(0, this, [this, text] { app_.GetFrontend().ShowMessage(text); });
 }
 
 void DataForm::BeginRealTimeView() {

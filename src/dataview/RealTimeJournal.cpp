@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -196,8 +197,16 @@ ReadResult Reject(Problem problem, std::uint64_t bad_record = 0) {
 // The header from the start of the file; its size in `size`. Rejected with the problem found.
 std::variant<Header, Problem> DecodeHeader(const QByteArray& bytes, std::size_t& size) {
     const auto total = static_cast<std::size_t>(bytes.size());
-    if (total < sizeof kMagic || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) {
+    if (total == 0) {
+        // Made, but the header never came (the disk was full, or the program went at once):
+        // a journal without a sample, not some other file.
+        return Problem::NoSample;
+    }
+    if (std::memcmp(bytes.constData(), kMagic, std::min(total, sizeof kMagic)) != 0) {
         return Problem::NotAJournal;
+    }
+    if (total < sizeof kMagic) {
+        return Problem::BadHeader;  // cut inside the magic
     }
     Cursor lead(bytes.constData() + sizeof kMagic, total - sizeof kMagic);
     const auto version = lead.Get<std::uint32_t>();
@@ -341,6 +350,9 @@ Writer::~Writer() {
 
 bool Writer::Open(const QString& path, const Header& header) {
     Close();
+    failed_ = false;
+    error_.clear();
+    written_ = 0;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A file already there (not one a run makes: each has a path of its own) is replaced by a
     // new one, never rewritten in place under a holder's lock.
@@ -348,17 +360,22 @@ bool Writer::Open(const QString& path, const Header& header) {
     file_.setFileName(path);
     // Unbuffered: every write goes to the operating system at once; the buffering is ours.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        failed_ = true;
+        error_ = file_.errorString();
         return false;
     }
     const QByteArray head = EncodeHeader(header, QRandomGenerator::system()->generate64());
-    if (file_.write(head) != head.size()) {
+    if (WriteAll(head) != head.size()) {
+        // Without its whole header the file is no journal; left there, the next start would
+        // take it for a run it cannot read.
+        failed_ = true;
         file_.close();
+        QFile::remove(path);
         return false;
     }
     claim_ = Claim::Of(path);
     channels_ = header.channel_kinds.size();
     records_ = 0;
-    failed_ = false;
     buffer_.clear();
     buffer_.reserve(kBufferLimit + static_cast<qsizetype>(RecordSize(channels_)));
     return true;
@@ -385,17 +402,45 @@ void Writer::Append(double date, std::span<const double> values) {
     }
 }
 
+qint64 Writer::WriteAll(const QByteArray& bytes) {
+    // The system may take part of a write (the disk filled up in the middle of it); asking for
+    // the rest then gives the error that says why.
+    qint64 taken = 0;
+    while (taken < bytes.size()) {
+        const qint64 n = file_.write(bytes.constData() + taken, bytes.size() - taken);
+        if (n <= 0) {
+            error_ = file_.errorString();
+            break;
+        }
+        taken += n;
+    }
+    return taken;
+}
+
 bool Writer::Flush() {
     if (!file_.isOpen() || buffer_.isEmpty()) {
         return !failed_;
     }
-    // A failed write (a full disk) loses the journal's protection, not the run: the samples
-    // stay in the program, and the file ends at the last record written whole.
-    if (!failed_ && file_.write(buffer_) != buffer_.size()) {
-        failed_ = true;
-    }
+    const qint64 taken = WriteAll(buffer_);
+    written_ += taken;
+    const bool whole = taken == buffer_.size();
     buffer_.clear();
+    if (!whole) {
+        Fail();
+    }
     return !failed_;
+}
+
+void Writer::Fail() {
+    // A failed write (a full disk) loses the journal's protection, not the run: the samples
+    // stay in the program. Writing on would only fail again, or leave a gap in the records.
+    failed_ = true;
+    file_.close();
+    // The file ends at the last record written whole; without one it gives nothing back and
+    // goes, rather than be found as a run at the next start.
+    if (written_ < static_cast<qint64>(RecordSize(channels_))) {
+        claim_.Release();
+    }
 }
 
 void Writer::Close() {
@@ -489,6 +534,19 @@ QString ProblemText(const ReadResult& result, bool japanese) {
             break;
     }
     return {};
+}
+
+QString WriteFailedText(const QString& path, const QString& why, bool japanese) {
+    if (japanese) {
+        return QStringLiteral(
+                   "リアルタイム測定の記録ファイル %1 を書けません（%2）。この測定は"
+                   "プログラムが異常終了すると復元できません。測定は続けます。")
+            .arg(path, why);
+    }
+    return QStringLiteral(
+               "the journal %1 cannot be written (%2): this run cannot be recovered "
+               "after a crash; it goes on")
+        .arg(path, why);
 }
 
 std::optional<QString> SetAside(const QString& path) {

@@ -79,6 +79,11 @@ class Claim {
 // Appends the samples of a run. Records are collected in a buffer and handed to the operating
 // system (write, no fsync) by Flush, and by Append once the oldest buffered record is a second
 // old or the buffer is full; bytes handed over survive the program being killed.
+//
+// A journal that cannot be made or written (a read-only folder, a full disk) fails once: the
+// writer closes and says why, and later samples are not tried. What it leaves never poses as a
+// run it cannot give back: a file without its whole header or without one whole sample goes; a
+// file with whole samples stays claimed, for those samples.
 class Writer {
   public:
     Writer() = default;
@@ -86,13 +91,18 @@ class Writer {
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // Creates the file and its folder, writes the header and claims the file.
+    // Creates the file and its folder, writes the header and claims the file; false (and
+    // Failed) when any of it fails.
     bool Open(const QString& path, const Header& header);
     bool IsOpen() const { return file_.isOpen(); }
     // One sample: its date and one value per channel of the header (missing ones are 0).
     void Append(double date, std::span<const double> values);
-    // Hands the buffered records to the operating system; false when the write failed.
+    // Hands the buffered records to the operating system; false when a write has failed.
     bool Flush();
+    // The journal could not be made or a write to it failed; Error says why (the system's
+    // words). It stays so until the next Open.
+    bool Failed() const { return failed_; }
+    const QString& Error() const { return error_; }
     // Flushes and closes; the file stays for its owner to release.
     void Close();
     // The file written, for its owner to release when the data has been saved or discarded.
@@ -106,7 +116,15 @@ class Writer {
     std::uint64_t records_ = 0;
     QByteArray buffer_;
     std::chrono::steady_clock::time_point oldest_;
+    // Bytes of records the operating system has taken.
+    qint64 written_ = 0;
     bool failed_ = false;
+    QString error_;
+
+    // Writes bytes; how many the system took (error_ says why when not all).
+    qint64 WriteAll(const QByteArray& bytes);
+    // Gives up the journal after a failed write.
+    void Fail();
 };
 
 enum class Problem {
@@ -116,7 +134,7 @@ enum class Problem {
     UnknownVersion,  // a journal of a later format
     BadHeader,       // header cut short, implausible or failing its check
     BadRecord,       // a record before the last one fails its check
-    NoSample,        // not one complete sample
+    NoSample,        // not one complete sample (an empty file included: its header never came)
 };
 
 struct ReadResult {
@@ -135,6 +153,10 @@ ReadResult Read(const QString& path);
 
 // Why a journal was rejected, in English or Japanese.
 QString ProblemText(const ReadResult& result, bool japanese);
+
+// What a run tells its user when its journal at path cannot be written (why: the system's
+// words): the run goes on without crash protection. In English or Japanese.
+QString WriteFailedText(const QString& path, const QString& why, bool japanese);
 
 // Renames a rejected journal to "<path>.rejected-yyyyMMdd-hhmmss" (a number added when taken);
 // the new path, or nothing when it could not be renamed.

@@ -29,6 +29,7 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     window_start_ = window_end_ = 0.0;
     data_ = DataSet();
     count_ = 0;
+    journal_failure_told_ = false;
     interval_text_ = interval_text;
     const double v = LeadingNumber(QStringView(interval_text));
     interval_number_ = static_cast<int>(v);
@@ -98,6 +99,7 @@ void RealTimeRecorder::AllDataSet(const DataSet& data) {
     if (!keep_all_) {
         DropAllButNewest();
     }
+    TellJournalFailure();
 }
 
 void RealTimeRecorder::DropAllButNewest() {
@@ -156,6 +158,7 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
     if (on_sample) {
         on_sample();
     }
+    TellJournalFailure();
     if (count_ >= kMaxSamples) {
         host_.ShowLimitReached();
         RealEnd();
@@ -174,6 +177,18 @@ void RealTimeRecorder::JournalNewest() {
     // Samples come at most every 2 seconds: each goes to the operating system at once, so a
     // crash loses at most the sample being taken.
     journal_.Flush();
+}
+
+void RealTimeRecorder::TellJournalFailure() {
+    // Told after the sample has gone to its window, so that a front end whose message serves
+    // events (and takes the next sample meanwhile) finds the sample path done.
+    if (!journal_.Failed() || journal_failure_told_) {
+        return;
+    }
+    journal_failure_told_ = true;
+    if (on_journal_failed) {
+        on_journal_failed(journal_.Error());
+    }
 }
 
 void RealTimeRecorder::ReleaseJournal() {

@@ -41,6 +41,8 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     // ReleaseJournal: its owner releases it once the samples are saved or discarded.
     void JournalTo(const QString& path) { journal_path_ = path; }
     void ReleaseJournal();
+    // The journal could not be made or written during this run: the run went on without it.
+    bool JournalFailed() const { return journal_.Failed(); }
 
     // The samples kept (all of them, or the newest only), with the information copy as a data
     // window keeps it: first and last date as kept, and the count of samples taken.
@@ -62,12 +64,16 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     // Called after every sample taken in, and once when the measurement has ended.
     std::function<void()> on_sample;
     std::function<void()> on_ended;
+    // Called once in a run, after the sample that found it, when the journal cannot be made or
+    // written (why: the system's words). The run goes on without crash protection.
+    std::function<void(const QString& why)> on_journal_failed;
 
   private:
     void Tick();
     void WindowUpdate();
     void DropAllButNewest();
     void JournalNewest();
+    void TellJournalFailure();
 
     MeasurementRequester& host_;
     QTimer timer_;
@@ -89,4 +95,5 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     QString interval_text_;
     QString journal_path_;
     RealTimeJournal::Writer journal_;
+    bool journal_failure_told_ = false;
 };

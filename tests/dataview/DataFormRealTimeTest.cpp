@@ -1,11 +1,14 @@
 // The data window's real-time run: the moving view after the first and later samples, auto-scroll
-// on and off, the ways a run ends (end button, panel, unplugging, closing, the sample limit) and
-// the save question that follows. The samples are handed in as the protocol hands them over.
+// on and off, the ways a run ends (end button, panel, unplugging, closing, the sample limit), the
+// save question that follows, and a run whose journal cannot be written. The samples are handed in
+// as the protocol hands them over.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 #include "support/Screenshot.h"
@@ -61,13 +65,14 @@ class DataFormRealTimeTest : public DataFormTest {
 
     // A window measuring at the interval; no logger is connected, so its requests go nowhere
     // and the samples are handed in through Run().
-    DataForm* Start(const QString& interval) {
+    DataForm* Start(const QString& interval, const QString& journal = {}) {
         auto* form = new DataForm(status_, settings_);
         forms_.push_back(form);
         form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet&, QString*) {
             ++saves_;
             return save_result_;
         });
+        form->SetJournalPath(journal);
         form->RealStart(interval);
         return form;
     }
@@ -281,6 +286,42 @@ TEST_F(DataFormRealTimeTest, StopsAtHalfAMillionSamples) {
     run.OneDataSet(Sample(22), kRunStart + 2);  // a reply after the limit is not taken
     EXPECT_EQ(form->Data().SampleCount(), limit);
     EXPECT_EQ(form->Data().channels[0].values.size(), limit);
+}
+
+// Regression: a run whose journal could not be made went on without a word, and a crash then
+// lost every sample.
+TEST_F(DataFormRealTimeTest, AJournalThatCannotBeMadeIsToldOnceAndTheRunGoesOn) {
+    // A folder under a regular file cannot be made, even by root.
+    QFile file(dir_.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString journal = dir_.filePath("file/varnel-controller/run.journal");
+    DataForm* form = Start(QStringLiteral("2秒"), journal);
+    // The message box serves events while it is up: the run takes a sample meanwhile.
+    frontend_.while_message_shown = [&](const QString&) {
+        Run().OneDataSet(Sample(30), kRunStart + 20 * kSecond);
+    };
+    Run().AllDataSet(First(kRunStart, 20));
+    for (int i = 1; i < 4; ++i) {
+        Run().OneDataSet(Sample(20 + i), kRunStart + 2 * i * kSecond);
+    }
+    ASSERT_TRUE(ServeEventsUntil([&] { return !frontend_.messages.isEmpty(); }, 5000))
+        << "the user was not told";
+    ServeEvents(50);
+    ASSERT_EQ(frontend_.messages.size(), 1);
+    const QString& told = frontend_.messages.first();
+    EXPECT_TRUE(told.startsWith("リアルタイム測定の記録ファイル " + journal + " を書けません（"))
+        << told.toStdString();
+    EXPECT_TRUE(
+        told.endsWith("）。この測定はプログラムが異常終了すると復元できません。測定は"
+                      "続けます。"))
+        << told.toStdString();
+    EXPECT_TRUE(form->IsMeasuring());
+    EXPECT_EQ(form->Data().SampleCount(), 5u);
+    EXPECT_EQ(form->ListView()->RowCount(), 5);
+    EXPECT_EQ(form->Data().channels[0].values.back(), 30);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    form->RealEnd();
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The real-time journal: samples and header back as written, a last record cut off at any byte,
-// damage that rejects the whole file, setting a rejected file aside, and a later run's file
-// surviving the release of an earlier run's claim.
+// damage that rejects the whole file, a full disk that leaves only whole samples behind, setting a
+// rejected file aside, and a later run's file surviving the release of an earlier run's claim.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "dataview/RealTimeJournal.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -164,7 +166,13 @@ TEST_F(RealTimeJournalTest, DamageBeforeTheLastRecordRejectsTheWholeFile) {
          Problem::BadRecord, 1},
         {"a data file", [](QByteArray, qsizetype) { return QByteArray("ﾃﾞｰﾀ種別,\r\n"); },
          Problem::NotAJournal, 0},
-        {"empty", [](QByteArray, qsizetype) { return QByteArray(); }, Problem::NotAJournal, 0},
+        // Regression: a journal whose header never came (made on a full disk) was reported as
+        // some other file rather than as a run without a sample.
+        {"empty", [](QByteArray, qsizetype) { return QByteArray(); }, Problem::NoSample, 0},
+        {"cut inside the magic", [](QByteArray b, qsizetype) { return b.left(5); },
+         Problem::BadHeader, 0},
+        {"one foreign byte", [](QByteArray, qsizetype) { return QByteArray("x"); },
+         Problem::NotAJournal, 0},
         {"a later format", [&](QByteArray b, qsizetype) { return flip(b, 9); },
          Problem::UnknownVersion, 0},
         {"a header text changed", [&](QByteArray b, qsizetype h) { return flip(b, h - 10); },
@@ -174,6 +182,8 @@ TEST_F(RealTimeJournalTest, DamageBeforeTheLastRecordRejectsTheWholeFile) {
         {"header size past the end", [&](QByteArray b, qsizetype) { return flip(b, 14); },
          Problem::BadHeader, 0},
         {"no complete sample", [](QByteArray b, qsizetype h) { return b.left(h + 20); },
+         Problem::NoSample, 0},
+        {"cut right after the header", [](QByteArray b, qsizetype h) { return b.left(h); },
          Problem::NoSample, 0},
     };
     Write(4);
@@ -190,6 +200,66 @@ TEST_F(RealTimeJournalTest, DamageBeforeTheLastRecordRejectsTheWholeFile) {
         EXPECT_EQ(r.data.SampleCount(), 0u);
         EXPECT_FALSE(RealTimeJournal::ProblemText(r, false).isEmpty());
         EXPECT_FALSE(RealTimeJournal::ProblemText(r, true).isEmpty());
+    }
+}
+
+struct FullDiskCase {
+    const char* name;
+    qint64 room;  // bytes the file may hold past its header (negative: inside the header)
+    bool opens;
+    int flushes_taken;  // of 5, one sample each
+    bool file_stays;
+    bool torn_end;
+};
+
+// Regression: a journal on a full disk failed without a word and was left at 0 bytes or with a
+// header alone, which the next start took for a run it could not read.
+TEST_F(RealTimeJournalTest, FullDiskFailsOnceAndLeavesOnlyWholeSamplesBehind) {
+    const qsizetype record = static_cast<qsizetype>(kRecordSize);
+    const FullDiskCase cases[] = {
+        {"nothing fits", -1'000'000, false, 0, false, false},
+        {"the header is cut", -5, false, 0, false, false},
+        {"the first sample is cut", 10, true, 0, false, false},
+        {"two samples fit exactly", 2 * record, true, 2, true, false},
+        {"the third sample is cut", 2 * record + 10, true, 2, true, true},
+    };
+    Write(0);
+    writer_.reset();
+    const qsizetype header = Bytes().size();
+    QFile::remove(path_);
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealTimeJournal::Writer writer;
+        std::vector<bool> taken;
+        {
+            FileSizeLimit full_disk(static_cast<rlim_t>(std::max<qint64>(0, header + c.room)));
+            ASSERT_EQ(writer.Open(path_, TestHeader()), c.opens);
+            for (std::size_t i = 0; i < 5 && c.opens; ++i) {
+                writer.Append(kStart + static_cast<double>(i) * 2 * kSecond, Values(i));
+                taken.push_back(writer.Flush());
+            }
+        }
+        // Only the first failure writes; the writer then stays shut (room again or not).
+        std::vector<bool> want(c.opens ? 5 : 0, false);
+        std::fill_n(want.begin(), c.flushes_taken, true);
+        EXPECT_EQ(taken, want);
+        EXPECT_TRUE(writer.Failed());
+        EXPECT_FALSE(writer.Error().isEmpty());
+        EXPECT_FALSE(writer.IsOpen());
+        writer.Append(kStart + 10 * 2 * kSecond, Values(10));
+        EXPECT_FALSE(writer.Flush());
+        ASSERT_EQ(QFile::exists(path_), c.file_stays);
+        if (!c.file_stays) {
+            continue;
+        }
+        const ReadResult r = RealTimeJournal::Read(path_);
+        ASSERT_EQ(r.outcome, ReadResult::Outcome::Recovered);
+        EXPECT_EQ(r.torn_end, c.torn_end);
+        ExpectSamples(r.data, static_cast<std::size_t>(c.flushes_taken));
+        // Held for its samples until its owner lets it go.
+        EXPECT_TRUE(writer.FileClaim().Holds());
+        writer.FileClaim().Release();
+        EXPECT_FALSE(QFile::exists(path_));
     }
 }
 

@@ -1,8 +1,11 @@
-// The real-time recorder: pacing requests, the moving window, the information copy, the end, and
-// the limit of 500,000 samples.
+// The real-time recorder: pacing requests, the moving window, the information copy, the end, the
+// limit of 500,000 samples, and a journal that cannot be written.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <utility>
 
 #include "app/ApplicationStatus.h"
@@ -13,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingFrontend.h"
 #include "text/LangageSet.h"
 
@@ -171,6 +175,74 @@ TEST_F(RealTimeRecorderTest, ALateSampleIsNotFollowedByOneOfTheSameSecond) {
     ServeEvents(250);
     EXPECT_EQ(host.requests, 4);
     recorder.RealEnd();
+}
+
+struct JournalFaultCase {
+    const char* name;
+    bool folder_is_a_file;  // otherwise the disk fills up while sample 4 is written
+    std::size_t told_at;    // the sample after which the user is told
+    std::size_t kept;       // whole samples the journal gives back
+};
+
+// Regression: a journal that could not be made (read-only state folder) or written (full disk)
+// failed without a word, and a crash later lost the samples the user thought were safe.
+TEST_F(RealTimeRecorderTest, AJournalThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    const JournalFaultCase cases[] = {
+        {"the state folder cannot be made", true, 1, 0},
+        {"the disk fills up mid-run", false, 4, 3},
+    };
+    for (const JournalFaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir state;
+        // A folder under a regular file cannot be made, even by root.
+        QFile file(state.filePath("file"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString path = state.filePath(
+            c.folder_is_a_file ? "file/varnel-controller/run.journal" : "run.journal");
+        RealTimeRecorder recorder(app_);
+        recorder.JournalTo(path);
+        QStringList told;
+        std::vector<std::size_t> told_at;
+        recorder.on_journal_failed = [&](const QString& why) {
+            told << why;
+            told_at.push_back(recorder.SampleCount());
+        };
+        recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+        recorder.AllDataSet(First(start_));
+        std::optional<FileSizeLimit> full_disk;
+        if (!c.folder_is_a_file) {
+            // Room for two more samples and part of a third.
+            full_disk.emplace(static_cast<rlim_t>(QFileInfo(path).size() + 2 * 36 + 10));
+        }
+        for (int i = 1; i < 8; ++i) {
+            recorder.OneDataSet(Sample(20 + i), start_ + 2.0 * i / 86400);
+            if (i == 5) {
+                full_disk.reset();  // room again: the journal is not tried again
+            }
+        }
+        recorder.RealEnd();
+        EXPECT_EQ(told_at, std::vector<std::size_t>{c.told_at});
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_FALSE(told.first().isEmpty());
+        EXPECT_TRUE(recorder.JournalFailed());
+        ASSERT_EQ(recorder.Data().SampleCount(), 8u);
+        EXPECT_EQ(recorder.Data().channels[0].values.back(), 27);
+        const RealTimeJournal::ReadResult r = RealTimeJournal::Read(path);
+        if (c.kept == 0) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        ASSERT_EQ(r.outcome, RealTimeJournal::ReadResult::Outcome::Recovered);
+        EXPECT_TRUE(r.torn_end);
+        ASSERT_EQ(r.data.SampleCount(), c.kept);
+        for (std::size_t i = 0; i < c.kept; ++i) {
+            EXPECT_EQ(r.data.dates[i], recorder.Data().dates[i]);
+            EXPECT_EQ(r.data.channels[0].values[i], recorder.Data().channels[0].values[i]);
+        }
+        recorder.ReleaseJournal();
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 }  // namespace

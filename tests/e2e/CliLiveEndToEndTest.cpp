@@ -1,8 +1,9 @@
 // varnel-cli against varnel-logger-sim for scripts and terminals: live samples on a pipe (and the
 // reader of the pipe going away), the line formats as their readers parse them, the messages in
-// the user's language, and the progress line.
+// the user's language, a journal that cannot be written, and the progress line.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "common/DayNumber.h"
+#include "datafile/DataFile.h"
 #include "datafile/DataFileLines.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
@@ -103,6 +105,7 @@ class CliLiveEndToEnd : public testing::Test {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+        env.insert("XDG_STATE_HOME", state_home_);
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
             env.remove(name);
         }
@@ -141,6 +144,8 @@ class CliLiveEndToEnd : public testing::Test {
 
     QTemporaryDir dir_;
     QString bus_ = dir_.filePath("bus");
+    // Where the journals of real-time runs go.
+    QString state_home_ = dir_.filePath("state");
     SimulatorProcess sim_;
 };
 
@@ -222,6 +227,42 @@ TEST_F(CliLiveEndToEnd, NoLoggerSaidInTheUsersLanguage) {
         EXPECT_TRUE(r.err.contains(bus_)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("--wait")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("README")) << r.err.toStdString();
+    }
+}
+
+// Regression: with a state folder that could not be written, realtime ran without its journal
+// and said nothing, so a crash lost every sample.
+TEST_F(CliLiveEndToEnd, UnwritableJournalIsToldOnceAndTheRunGoesOn) {
+    StartSimulator();
+    // A folder under a regular file cannot be made, even by root.
+    QFile file(dir_.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    state_home_ = dir_.filePath("file/state");
+    const QString journal = state_home_ + "/varnel-controller/realtime-";
+    const struct {
+        QString lang;
+        QString warning;
+        QString rest;
+    } cases[] = {
+        {"C", "warning: the journal " + journal,
+         "): this run cannot be recovered after a crash; it goes on"},
+        {"ja_JP.UTF-8", "警告: リアルタイム測定の記録ファイル " + journal,
+         "）。この測定はプログラムが異常終了すると復元できません。測定は続けます。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang.toStdString());
+        const QString csv = dir_.filePath("run.csv");
+        const ProcessResult r =
+            Cli({"realtime", "--interval", "2s", "--count", "3", "-o", csv}, c.lang);
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QStringList warnings = r.err.split(u'\n').filter(c.warning);
+        ASSERT_EQ(warnings.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(warnings.first().startsWith(c.warning)) << r.err.toStdString();
+        EXPECT_TRUE(warnings.first().endsWith(c.rest)) << r.err.toStdString();
+        const auto data = ReadDataFile(csv);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(data->SampleCount(), 3u);
     }
 }
 

@@ -21,7 +21,6 @@
 //                                         file opens with every sample
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +38,7 @@
 #include "dataview/DataFormRig.h"
 #include "dataview/DataListView.h"
 #include "protocol/CommandZRK02001.h"
+#include "support/FileSizeLimit.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -61,34 +61,6 @@ void ExpectSameSamples(const DataSet& got, const DataSet& want, double date_slac
         }
     }
 }
-
-// Files may grow to `bytes` only, as on a full disk; writing past it fails (EFBIG) instead of
-// raising SIGXFSZ. Lifted when it goes.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { Lift(); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    void Lift() {
-        if (!lifted_) {
-            ::setrlimit(RLIMIT_FSIZE, &old_);
-            ::signal(SIGXFSZ, old_handler_);
-            lifted_ = true;
-        }
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t old_handler_ = SIG_DFL;
-    bool lifted_ = false;
-};
 
 // The size of a regular file the process has open in `folder`, other than `skip`; 0 for none.
 qint64 OpenFileSizeIn(qint64 pid, const QString& folder, const QStringList& skip) {
