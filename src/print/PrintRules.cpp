@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "common/Format.h"
 #include "print/RangeStatistics.h"
@@ -69,6 +70,14 @@ InfoPart InfoOnPage(const InfoFlow& flow, std::size_t page) {
     return {first, std::min(flow.per_page, flow.lines - first)};
 }
 
+// The rows a page holds under its header row at the top margin: those whose foot stays above
+// the bottom edge, but at least 1, so no page is ever left without a row. This is the layout's
+// count; the dialog's estimate uses its own rougher one (RowsPerPage).
+std::size_t TableRowsPerPage(const PageLayout& layout) {
+    const double line = layout.line_height;
+    return std::max<std::size_t>(1, Fit(layout.top_margin + line, line, layout));
+}
+
 // Where the table starts and how many rows each of its pages holds.
 struct TableFlow {
     std::size_t page = 0;           // the page of its first header row
@@ -79,7 +88,7 @@ struct TableFlow {
 
 TableFlow FlowTable(const PageLayout& layout, const InfoFlow& info) {
     TableFlow table;
-    table.rows_per_page = static_cast<std::size_t>(RowsPerPage(layout));
+    table.rows_per_page = TableRowsPerPage(layout);
     table.page = info.pages > 0 ? info.pages - 1 : 0;
     table.header_top = info.below;
     table.first_rows = Fit(info.below + layout.line_height, layout.line_height, layout);
@@ -95,14 +104,6 @@ TableFlow FlowTable(const PageLayout& layout, const InfoFlow& info) {
         }
     }
     return table;
-}
-
-std::size_t RoundUpDivide(std::size_t n, std::size_t d) {
-    return n / d + (n % d != 0 ? 1 : 0);
-}
-
-int ClampedInt(std::size_t n) {
-    return n >= kMostItems ? INT_MAX : static_cast<int>(n);
 }
 
 }  // namespace
@@ -125,25 +126,22 @@ QStringList InfoLines(const QString& text) {
 }
 
 int RowsPerPage(const PageLayout& layout) {
-    // The header row at the top margin, the rows under it. Even a page too small for one row
-    // gets one, so no page is ever left without a row.
     const double line = layout.line_height;
-    return ClampedInt(std::max<std::size_t>(1, Fit(layout.top_margin + line, line, layout)));
+    if (!(line > 0)) {
+        return 1;
+    }
+    // Even a page too small for one row gets one, so the estimate never divides by zero.
+    const double usable = layout.bottom_edge - layout.top_margin - line;
+    return std::max(1, WholePart(usable / line));
 }
 
 int PageEstimate(std::size_t rows, int info_lines, const PageLayout& layout) {
-    // The same flows PlanList lays out, counted by division instead of page by page, so the
-    // dialog's estimate is the page count of the print.
-    const InfoFlow info = FlowInfo(layout, info_lines);
-    if (rows == 0) {
-        return ClampedInt(std::max<std::size_t>(1, info.pages));
-    }
-    const TableFlow table = FlowTable(layout, info);
-    std::size_t pages = table.page + 1;
-    if (rows > table.first_rows) {
-        pages += RoundUpDivide(rows - table.first_rows, table.rows_per_page);
-    }
-    return ClampedInt(pages);
+    // A quick estimate by division, not a trial layout: every row and information line counts
+    // as one table row, and one page is always added.
+    const auto info = static_cast<std::size_t>(std::max(0, info_lines));
+    const std::size_t lines = rows > SIZE_MAX - info ? SIZE_MAX : rows + info;
+    const std::size_t whole = lines / static_cast<std::size_t>(RowsPerPage(layout));
+    return whole >= kMostItems - 1 ? INT_MAX : static_cast<int>(whole) + 1;
 }
 
 QString PageEstimateText(int pages) {

@@ -33,13 +33,13 @@ PageLayout MakePageLayout(double printable_width_mm, double printable_height_mm,
 // The lines of a text split at CR LF (an empty text is one empty line).
 QStringList InfoLines(const QString& text);
 
-// Rows of the table on a page that starts with its header row at the top margin: the rows whose
-// foot stays above the bottom edge, but at least 1.
+// Rows of the table per page for the estimate: (bottom edge − top margin − line height) / line
+// height, whole part, but at least 1.
 int RowsPerPage(const PageLayout& layout);
 
-// "About N pages" of a list print: the number of pages PlanList lays out for this many rows and
-// information lines (0 when they are not printed), worked out from the page sizes without laying
-// out the rows. Without rows, the pages of the information alone (at least 1).
+// "About N pages" of a list print: 1 + (rows + information lines) / rows per page, whole part.
+// Information lines count only when they are printed (pass 0 otherwise). A rough figure for the
+// dialog: the print itself is laid out by PlanList, whose page count may differ from it.
 int PageEstimate(std::size_t rows, int info_lines, const PageLayout& layout);
 // "約 N ﾍﾟｰｼﾞ"
 QString PageEstimateText(int pages);

@@ -65,36 +65,54 @@ TEST(PageLayoutTest, MakePageLayoutMeasuresFromThePrintableArea) {
     EXPECT_DOUBLE_EQ(layout.table_left, 20);
 }
 
-TEST(PageEstimateTest, CountsThePagesTheRowsAndInformationLinesTakeUp) {
-    // Bottom edge 120: 8 rows under the header at 25 on the first page (35..105), 8 under the
-    // header at 20 on later pages (30..100; a row at 110 would end on the bottom edge), 19
-    // information lines on a page (20..110).
+TEST(PageEstimateTest, IsOnePlusTheWholePartOfLinesOverRowsPerPage) {
+    // An A4 sheet as the PDF printer gives it (line height 5.605: 244.335 / 5.605 = 43.6) and a
+    // small odd sheet (line height 4.81: 52.49 / 4.81 = 10.9).
+    const PageLayout a4 = PrintRules::MakePageLayout(202.94, 289.94, 4.3117);
+    const PageLayout odd = PrintRules::MakePageLayout(150, 97.3, 3.7);
+
+    // Rows per page: whole part of (bottom edge − top margin − line height) / line height. At a
+    // bottom edge of 120 that is 9, though the ninth row would end on the bottom edge: the
+    // estimate is a rough figure, not the layout.
+    const std::tuple<PageLayout, int> per_page[] = {
+        {Layout(120), 9}, {Layout(125), 9}, {Layout(110), 8}, {a4, 43}, {odd, 10},
+    };
+    for (const auto& [layout, rows] : per_page) {
+        EXPECT_EQ(PrintRules::RowsPerPage(layout), rows) << "bottom " << layout.bottom_edge;
+    }
+
     struct Case {
+        PageLayout layout;
         std::size_t rows;
         int info_lines;
         int pages;
     };
     const Case cases[] = {
-        {8, 0, 1},
-        {100, 0, 13},  // 8, then 92 over 12 pages
-        {96, 0, 12},   // 8, then 11 full pages: a full last page adds no empty one
-        {100, 8, 13},  // the header at 65: 4 rows, then 96 = 12 × 8
-        {1, 14, 1},    // the header at 95: room for 1 row
-        {2, 14, 2},
-        {1, 15, 2},  // the header at 100: no row would fit, so the table starts on page 2
-        {1, 19, 2},  // a full page of information
-        {1, 40, 3},  // 19 + 19 + 2 lines, the table under the last two
+        {Layout(120), 8, 0, 1},
+        {Layout(120), 9, 0, 2},     // a full page still adds one
+        {Layout(120), 90, 0, 11},   // 90 / 9 = 10
+        {Layout(120), 100, 0, 12},  // 100 / 9 = 11.1
+        {Layout(120), 100, 8, 13},  // 108 / 9 = 12: information lines count as rows
+        {Layout(120), 1, 40, 5},    // 41 / 9 = 4.6
+        {Layout(120), 0, 0, 1},
+        {Layout(120), 5, -3, 1},  // no lines below none
+        {a4, 100, 0, 3},          // 100 / 43 = 2.3
+        {a4, 100, 13, 3},         // 113 / 43 = 2.6
+        {a4, 100, 133, 6},        // 233 / 43 = 5.4
+        {a4, 85, 0, 2},
+        {a4, 86, 0, 3},
+        {odd, 100, 7, 11},  // 107 / 10 = 10.7
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PrintRules::PageEstimate(c.rows, c.info_lines, Layout(120)), c.pages)
-            << c.rows << " rows, " << c.info_lines << " information lines";
+        EXPECT_EQ(PrintRules::PageEstimate(c.rows, c.info_lines, c.layout), c.pages)
+            << "bottom " << c.layout.bottom_edge << ", " << c.rows << " rows, " << c.info_lines
+            << " information lines";
     }
     EXPECT_EQ(PrintRules::PageEstimateText(13), QStringLiteral("約 13 ﾍﾟｰｼﾞ"));
 }
 
-// The estimate said more pages than were printed: information lines past the first page were
-// counted but never printed.
-TEST(PageEstimateTest, EqualsThePagesOfThePlanAndNothingReachesTheBottomEdge) {
+// Information lines past the first page were never printed, and rows ran onto the page number.
+TEST(PlanListTest, NoPageIsEmptyAndNothingReachesTheBottomEdge) {
     // An A4 sheet as the PDF printer gives it, and round and odd sizes.
     const PageLayout layouts[] = {Layout(120), Layout(110), Layout(30),
                                   PrintRules::MakePageLayout(202.94, 289.94, 4.3117),
@@ -105,8 +123,8 @@ TEST(PageEstimateTest, EqualsThePagesOfThePlanAndNothingReachesTheBottomEdge) {
                 SCOPED_TRACE(testing::Message() << "bottom " << layout.bottom_edge << ", " << info
                                                 << " lines, " << rows << " rows");
                 const ListPlan plan = PrintRules::PlanList(layout, info, Range{5, 5 + rows - 1});
-                ASSERT_EQ(static_cast<std::size_t>(PrintRules::PageEstimate(rows, info, layout)),
-                          plan.pages.size());
+                ASSERT_FALSE(plan.pages.empty());
+                EXPECT_EQ(plan.numbered, plan.pages.size() > 1);
                 std::size_t lines = 0;
                 std::size_t next_row = 5;
                 for (const auto& page : plan.pages) {
@@ -147,19 +165,19 @@ TEST(PageEstimateTest, UntickingTheInformationLowersTheEstimate) {
     const auto info_lines = static_cast<int>(PrintRules::InfoLines(info).size());
     ASSERT_EQ(info_lines, 7);
 
-    // Bottom edge 100: 6 rows a page. The header under the information at 60 leaves room for 2
-    // rows, 98 = 16 × 6 + 2; without the information, the header at 25 leaves room for 6, 94 =
-    // 15 × 6 + 4.
+    // The estimate counts the 100 rows of the range and, when they are printed, the 7 lines.
+    // Bottom edge 110: 8 rows per page.
     const std::size_t rows = range.end - range.start + 1;
-    EXPECT_EQ(PrintRules::PageEstimate(rows, info_lines, Layout(100)), 18);
-    EXPECT_EQ(PrintRules::PageEstimate(rows, 0, Layout(100)), 17);
+    ASSERT_EQ(rows, 100U);
+    EXPECT_EQ(PrintRules::PageEstimate(rows, info_lines, Layout(110)), 14);  // 107 / 8 = 13.4
+    EXPECT_EQ(PrintRules::PageEstimate(rows, 0, Layout(110)), 13);           // 100 / 8 = 12.5
 }
 
 TEST(PageEstimateTest, RowsPerPageIsAtLeastOneOnATinyPage) {
     // Rows per page is at least 1, so the estimate never divides by zero.
     PageLayout tiny = Layout(30);  // (30 − 20 − 10) / 10 = 0
     EXPECT_EQ(PrintRules::RowsPerPage(tiny), 1);
-    EXPECT_EQ(PrintRules::PageEstimate(5, 0, tiny), 5);
+    EXPECT_EQ(PrintRules::PageEstimate(5, 0, tiny), 6);  // 1 + 5 / 1
     tiny.line_height = 0;
     EXPECT_EQ(PrintRules::RowsPerPage(tiny), 1);
 }
