@@ -155,6 +155,7 @@ QString DataForm::InfoText(int row) const {
 }
 
 bool DataForm::FileSave() {
+    const ModalGuard modal(modal_depth_);
     QString path;
     if (!save_flow_ || !save_flow_(this, settings_, data_, &path)) {
         // The flow has said why when a write failed; a cancelled dialog says nothing.
@@ -171,6 +172,7 @@ bool DataForm::FileSaveCheck() {
     }
     const QString question =
         QStringLiteral(" '") + caption_ + QStringLiteral("' ") + MessageText(51);
+    const ModalGuard modal(modal_depth_);
     if (!app_.GetFrontend().AskYesNo(question)) {
         return true;
     }
@@ -189,6 +191,13 @@ void DataForm::closeEvent(QCloseEvent* event) {
             event->ignore();
         }
     };
+    // A dialog of this window (print, save, the save question) is still on the way back from
+    // its own event loop: the window cannot go from under it. Such a gap opens when the dialog
+    // has closed while a logger operation waits, and a close click lands in it.
+    if (modal_depth_ > 0) {
+        event->ignore();
+        return;
+    }
     if (unloading_) {
         go(true);
         return;
@@ -274,6 +283,7 @@ void DataForm::PrintOut() {
     request.data = &data_;
     request.pdf_folder = DialogFolder(LoadDirPath(settings_));
     request.pdf_name = default_file_name_ + QStringLiteral(".pdf");
+    const ModalGuard modal(modal_depth_);
     RecDataPrintOut(this, request);
 }
 

@@ -273,4 +273,14 @@ class DataForm final : public QWidget, public DataFillingWindow {
     bool real_end_lets_go_ = true;
     // The window closes itself after a run without samples: nothing to ask, no size to store.
     bool unloading_ = false;
+    // Dialogs of this window whose event loops are running (print, save, the save question);
+    // the window refuses to close while there are any.
+    int modal_depth_ = 0;
+    struct ModalGuard {
+        explicit ModalGuard(int& depth) : depth_(depth) { ++depth_; }
+        ~ModalGuard() { --depth_; }
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+        int& depth_;
+    };
 };

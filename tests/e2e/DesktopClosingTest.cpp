@@ -3,6 +3,7 @@
 // about too; the operation panel's close box during a download only hides the panel.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
@@ -87,6 +88,41 @@ TEST_F(DesktopClosing, AWindowThatOpensDuringTheQuestionsIsAskedAboutToo) {
     EXPECT_EQ(boxes_, (QStringList{first_question, SaveQuestion(second)}));
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(closed.count(), 0);
+}
+
+// Regression (found by the random-use test): a data window closed in the moment between its print
+// dialog closing and the dialog's event loop returning (a logger operation was waiting) was
+// destroyed with the dialog still on the stack, and the program crashed.
+TEST_F(DesktopClosing, ADataWindowStaysWhileItsPrintDialogIsOnTheWayBack) {
+    QPointer<QMdiSubWindow> sub = main_form_.OpenDataWindow(Downloaded(50));
+    ASSERT_FALSE(sub.isNull());
+    QPointer<DataForm> form = qobject_cast<DataForm*>(sub->widget());
+    bool alive_in_the_gap = false;
+    QTimer::singleShot(200, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->close();
+        // A wait of the logger's exchange runs before the dialog's loop gets back; the close
+        // box of the data window is clicked meanwhile.
+        QTimer::singleShot(0, [&] {
+            if (!sub.isNull()) {
+                sub->close();
+            }
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 200) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        alive_in_the_gap = !form.isNull();
+    });
+    form->PrintOut();
+    EXPECT_TRUE(alive_in_the_gap);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    // Once the dialog is gone, the window closes as ever.
+    sub->close();
+    ServeUntil([&] { return form.isNull(); }, 5000);
 }
 
 }  // namespace
