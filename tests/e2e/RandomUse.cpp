@@ -1,0 +1,301 @@
+// The random-use run: setting up the simulator and the files, the step timer that runs inside
+// every modal loop, restarting the desktop after an accepted close, winding down at the end, and
+// a watchdog that stops a run whose event loop never comes back.
+#include "RandomUse.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "RandomUser.h"
+#include "dataview/DataFormRig.h"
+
+namespace {
+
+// The sanitizers make everything several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+// How long the run waits for an operation to end before it calls it a hang.
+constexpr qint64 kIdleBoundMs = 90000;
+
+}  // namespace
+
+RandomUser::RandomUser(const RandomUseOptions& options)
+    : options_(options),
+      random_(options.seed),
+      bus_(dir_.filePath(QStringLiteral("bus"))),
+      journals_(dir_.filePath(QStringLiteral("state"))),
+      settings_(dir_.filePath(QStringLiteral("config"))),
+      real_port_(PortPaths(bus_)),
+      ftdi_(bus_) {
+    lag_limit_ms_ = 2000 * kSlowdown;
+    if (const QByteArray limit = qgetenv("VARNEL_RANDOM_LAG_MS"); !limit.isEmpty()) {
+        lag_limit_ms_ = limit.toLongLong();
+    }
+    files_ = RandomUseFiles::Make(dir_.path(), [](int samples) {
+        return Downloaded(static_cast<std::size_t>(samples), QStringLiteral("0042"));
+    });
+    port_.on_mark = [this] { LoggerMarked(); };
+}
+
+RandomUser::~RandomUser() {
+    tick_.stop();
+    desktop_.reset();
+    SetDataFileFlowUser({});
+}
+
+void RandomUser::StartDesktop() {
+    desktop_ = std::make_unique<RandomUseDesktop>(settings_, clock_, port_, ftdi_, journals_);
+    connect(&desktop_->Main(), &MainForm::Closed, this, [this] {
+        Note(QStringLiteral("the main window closed: the program ends"));
+        restart_pending_ = true;
+    });
+    connect(&desktop_->Status(), &ApplicationStatus::OperationChainEnded, this,
+            [this](const ChainResult& result) { ended_chains_.push_back(result); });
+    const int recovered = desktop_->Start();
+    if (restarts_ > 0 && recovered > 0) {
+        Fail(QStringLiteral("%1 real-time run(s) came back from journals after a clean close")
+                 .arg(recovered));
+    }
+}
+
+RandomUseResult RandomUser::Run() {
+    RandomUseResult result;
+    run_time_.start();
+    if (!sim_.Start(options_.simulator, bus_,
+                    {"--no-pacing", "--preload", "2500", "--preload-interval", "10s",
+                     "--preload-running"})) {
+        result.ok = false;
+        result.failure = QStringLiteral("the simulator did not start");
+        return result;
+    }
+    DataFileFlowUser user;
+    user.run_file_dialog = [this](QFileDialog& dialog) { return FileDialogAnswer(dialog); };
+    user.ask_yes_no = [this](QWidget*, const QString& text) {
+        const bool yes = Pick(2) == 0;
+        Note(QStringLiteral("  asked \"%1\": %2").arg(text, yes ? "Yes" : "No"));
+        return yes;
+    };
+    user.show_message = [this](QWidget*, const QString& text) {
+        Note(QStringLiteral("  told \"%1\"").arg(text));
+    };
+    SetDataFileFlowUser(std::move(user));
+    StartDesktop();
+
+    // A watchdog thread: an event loop that stops answering for good ends the run with its steps.
+    std::atomic<bool> watching{true};
+    heartbeat_ms_ = run_time_.elapsed();
+    std::thread watchdog([this, &watching] {
+        const qint64 bound = 120000LL * kSlowdown;
+        while (watching) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (watching && run_time_.elapsed() - heartbeat_ms_ > bound) {
+                std::fprintf(stderr,
+                             "random use, seed %llu: the event loop did not answer for %lld s\n",
+                             static_cast<unsigned long long>(options_.seed), bound / 1000);
+                for (const QString& line : log_.mid(std::max<qsizetype>(0, log_.size() - 200))) {
+                    std::fprintf(stderr, "%s\n", qPrintable(line));
+                }
+                std::abort();
+            }
+        }
+    });
+
+    connect(&tick_, &QTimer::timeout, this, &RandomUser::Tick);
+    since_tick_.start();
+    tick_.start(5);
+    while (!done_) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (restart_pending_ && !done_) {
+            // Here, at the top of the event loop, nothing of the old desktop is on the stack.
+            restart_pending_ = false;
+            ++restarts_;
+            Tally(QStringLiteral("restarts"));
+            desktop_.reset();
+            RefreshTracked();
+            if (failure_.isEmpty()) {
+                StartDesktop();
+            }
+        }
+    }
+    tick_.stop();
+    watching = false;
+    watchdog.join();
+
+    result.ok = failure_.isEmpty();
+    result.failure = failure_;
+    result.steps_done = step_;
+    result.seconds = static_cast<double>(run_time_.elapsed()) / 1000;
+    result.steps = log_;
+    for (const auto& [what, count] : tallies_) {
+        result.tallies << QStringLiteral("%1: %2").arg(what).arg(count);
+    }
+    return result;
+}
+
+void RandomUser::Tick() {
+    if (in_tick_) {
+        return;
+    }
+    in_tick_ = true;
+    const qint64 gap = since_tick_.restart();
+    heartbeat_ms_ = run_time_.elapsed();
+    if (gap > lag_limit_ms_ && step_ > 0 && failure_.isEmpty()) {
+        Fail(QStringLiteral("the event loop did not answer for %1 ms (after: %2)")
+                 .arg(gap)
+                 .arg(last_action_));
+    }
+    if (!failure_.isEmpty() || winding_down_) {
+        WindDown();
+    } else if (!restart_pending_ && !action_pending_) {
+        Step();
+    }
+    in_tick_ = false;
+}
+
+void RandomUser::Step() {
+    const qint64 now = run_time_.elapsed();
+    if (now < wait_until_ms_) {
+        return;
+    }
+    if (wait_for_idle_) {
+        ApplicationStatus& status = desktop_->Status();
+        const bool busy = status.ChainRunning() || status.ProgressShown();
+        if (busy && QApplication::activeModalWidget() == nullptr) {
+            if (now - idle_wait_began_ms_ > kIdleBoundMs * kSlowdown) {
+                Fail(QStringLiteral("an operation did not end within %1 s")
+                         .arg(kIdleBoundMs / 1000));
+            }
+            return;
+        }
+        wait_for_idle_ = false;
+    }
+    CheckAfterStep();
+    if (!failure_.isEmpty()) {
+        return;
+    }
+    if (step_ >= options_.steps) {
+        winding_down_ = true;
+        return;
+    }
+    ++step_;
+    // A button held down since the last step is let go first.
+    std::vector<Choice> choices;
+    if (!held_.isNull()) {
+        QPointer<QWidget> held = held_;
+        held_.clear();
+        choices.push_back({QStringLiteral("release ") + held->accessibleName(), 1, [held] {
+                               if (!held.isNull()) {
+                                   QTest::mouseRelease(held, Qt::LeftButton, {},
+                                                       held->rect().center());
+                               }
+                           }});
+    } else {
+        choices = Choices();
+    }
+    int total = 0;
+    for (const Choice& c : choices) {
+        total += c.weight;
+    }
+    int at = Pick(total);
+    const Choice* chosen = &choices.front();
+    for (const Choice& c : choices) {
+        if (at < c.weight) {
+            chosen = &c;
+            break;
+        }
+        at -= c.weight;
+    }
+    Note(chosen->what);
+    if (options_.verbose) {
+        std::fprintf(stderr, "%s\n", qPrintable(log_.back()));
+    }
+    last_action_ = log_.back();
+    Tally(chosen->what.section(u' ', 0, 0));
+    // The action runs from the event loop, not from this tick: one that opens a modal dialog
+    // returns only when the dialog closes, and the steps go on inside its loop meanwhile.
+    action_pending_ = true;
+    QTimer::singleShot(0, this, [this, act = chosen->act] {
+        action_pending_ = false;
+        act();
+    });
+}
+
+void RandomUser::WindDown() {
+    if (!held_.isNull()) {
+        QPointer<QWidget> held = held_;
+        held_.clear();
+        // Let go from the event loop: the button may open a modal dialog.
+        QTimer::singleShot(0, this, [held] {
+            if (!held.isNull()) {
+                QTest::mouseRelease(held, Qt::LeftButton, {}, held->rect().center());
+            }
+        });
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* button = box->button(QMessageBox::No);
+            if (button == nullptr) {
+                button = box->button(QMessageBox::Ok);
+            }
+            if (button == nullptr && !box->buttons().isEmpty()) {
+                button = box->buttons().front();
+            }
+            if (button != nullptr) {
+                button->click();
+            }
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        return;
+    }
+    ApplicationStatus& status = desktop_->Status();
+    if (failure_.isEmpty() && (status.ChainRunning() || status.ProgressShown())) {
+        return;
+    }
+    done_ = true;
+}
+
+void RandomUser::Fail(const QString& what) {
+    if (failure_.isEmpty()) {
+        failure_ = QStringLiteral("step %1: %2").arg(step_).arg(what);
+        Note(QStringLiteral("FAILED: ") + what);
+    }
+}
+
+int RandomUser::Pick(int n) {
+    if (n <= 1) {
+        return 0;
+    }
+    return static_cast<int>(random_() % static_cast<std::uint64_t>(n));
+}
+
+RandomUseResult RunRandomUse(const RandomUseOptions& options) {
+    RandomUser user(options);
+    return user.Run();
+}

@@ -1,0 +1,272 @@
+// The checks after every random-use step: nothing the user has is lost (a data window with
+// unsaved samples goes only after No to its question, or after a save that reads back equal; the
+// logger hears that its samples were taken only while a window holds them), real-time dates
+// strictly increase and the run's journal holds what its window holds, the main window takes
+// input when nothing is in its way, and after an operation the panel shows the logger as it is.
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <cmath>
+
+#include "RandomUser.h"
+#include "datafile/DataFile.h"
+#include "dataview/RealTimeJournal.h"
+#include "protocol/LoggerOperation.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+// A saved file holds the window's samples: dates to the second, values to the written hundredth.
+QString Difference(const DataSet& file, const DataSet& window) {
+    if (file.SampleCount() != window.SampleCount()) {
+        return QStringLiteral("%1 samples in the file, %2 in the window")
+            .arg(file.SampleCount())
+            .arg(window.SampleCount());
+    }
+    if (file.channels.size() != window.channels.size()) {
+        return QStringLiteral("the channels differ");
+    }
+    for (std::size_t i = 0; i < file.SampleCount(); ++i) {
+        if (std::abs(file.dates[i] - window.dates[i]) > 0.6 / 86400) {
+            return QStringLiteral("sample %1: another date").arg(i + 1);
+        }
+        for (std::size_t c = 0; c < file.channels.size(); ++c) {
+            if (!(std::abs(file.channels[c].values[i] - window.channels[c].values[i]) <= 0.0051)) {
+                return QStringLiteral("sample %1 channel %2: another value").arg(i + 1).arg(c);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+RandomUser::Tracked* RandomUser::TrackedOf(int id) {
+    for (Tracked& t : tracked_) {
+        if (t.id == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+void RandomUser::RefreshTracked() {
+    if (desktop_) {
+        for (DataForm* form : desktop_->Main().findChildren<DataForm*>()) {
+            const bool known = std::any_of(tracked_.begin(), tracked_.end(),
+                                           [form](const Tracked& t) { return t.form == form; });
+            if (known) {
+                continue;
+            }
+            Tracked t;
+            t.form = form;
+            t.id = next_id_++;
+            form->installEventFilter(this);
+            form->setProperty("random_use_id", t.id);
+            const int id = t.id;
+            connect(form, &QObject::destroyed, this, [this, id] { WindowGone(id); });
+            tracked_.push_back(t);
+        }
+    }
+    for (Tracked& t : tracked_) {
+        if (!t.form.isNull()) {
+            Snapshot(t);
+        }
+    }
+}
+
+void RandomUser::Snapshot(Tracked& t) {
+    const DataForm& form = *t.form;
+    const bool was_saved = t.saved;
+    t.caption = form.Caption();
+    t.samples = form.Data().SampleCount();
+    t.type = form.Data().data_form_type;
+    t.saved = form.SavedFlag();
+    if (!was_saved && t.saved && t.samples > 0) {
+        CheckSaved(t, form);
+    }
+    if (t.type == kRealTimeData) {
+        CheckRealTime(t);
+    }
+}
+
+bool RandomUser::eventFilter(QObject* watched, QEvent* event) {
+    // The window's last look before it goes: closing hides it first.
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Close) {
+        if (Tracked* t = TrackedOf(watched->property("random_use_id").toInt());
+            t != nullptr && !t->form.isNull()) {
+            Snapshot(*t);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RandomUser::WindowGone(int id) {
+    Tracked* t = TrackedOf(id);
+    if (t == nullptr) {
+        return;
+    }
+    Note(QStringLiteral("  window \"%1\" went (%2 samples, %3)")
+             .arg(t->caption)
+             .arg(t->samples)
+             .arg(t->saved ? "saved" : (t->let_go ? "let go" : "unsaved")));
+    if (!t->saved && t->samples > 0 && !t->let_go) {
+        Fail(QStringLiteral("the window \"%1\" went with %2 unsaved samples, not let go by No")
+                 .arg(t->caption)
+                 .arg(t->samples));
+    }
+    tracked_.erase(std::remove_if(tracked_.begin(), tracked_.end(),
+                                  [id](const Tracked& x) { return x.id == id; }),
+                   tracked_.end());
+}
+
+void RandomUser::CheckSaved(Tracked& t, const DataForm& form) {
+    // A window filled from a file is saved from the start; only a save the user chose is read
+    // back.
+    if (last_save_path_.isEmpty()) {
+        return;
+    }
+    const QString path = last_save_path_;
+    last_save_path_.clear();
+    Tally(QStringLiteral("saves"));
+    const auto file = ReadDataFile(path);
+    if (!file) {
+        Fail(QStringLiteral("the window \"%1\" says saved, but %2 does not read back")
+                 .arg(t.caption, path));
+        return;
+    }
+    if (const QString why = Difference(*file, form.Data()); !why.isEmpty()) {
+        Fail(QStringLiteral("the window \"%1\" saved to %2: %3").arg(t.caption, path, why));
+    }
+}
+
+void RandomUser::CheckRealTime(Tracked& t) {
+    const std::vector<double>& dates = t.form->Data().dates;
+    std::size_t i = std::max<std::size_t>(t.dates_checked, 1);
+    for (; i < dates.size(); ++i) {
+        if (!(dates[i] > dates[i - 1])) {
+            Fail(QStringLiteral(
+                     "real-time window \"%1\": sample %2 is not later than the one before")
+                     .arg(t.caption)
+                     .arg(i + 1));
+            break;
+        }
+    }
+    t.dates_checked = dates.size();
+}
+
+void RandomUser::CheckJournals() {
+    // Every run window with samples has its journal, holding the same samples.
+    const QStringList names = QDir(journals_).entryList({QStringLiteral("*.journal")}, QDir::Files);
+    std::vector<RealTimeJournal::ReadResult> journals;
+    for (const QString& name : names) {
+        journals.push_back(RealTimeJournal::Read(journals_ + u'/' + name));
+    }
+    for (Tracked& t : tracked_) {
+        if (t.form.isNull() || t.type != kRealTimeData || t.samples == 0 || t.saved) {
+            continue;
+        }
+        const DataSet& window = t.form->Data();
+        bool found = false;
+        for (const auto& journal : journals) {
+            if (journal.outcome != RealTimeJournal::ReadResult::Outcome::Recovered ||
+                journal.data.dates.empty() || journal.data.dates.front() != window.dates.front()) {
+                continue;
+            }
+            found = true;
+            if (journal.data.dates != window.dates) {
+                Fail(QStringLiteral("the journal of \"%1\" holds %2 samples, the window %3")
+                         .arg(t.caption)
+                         .arg(journal.data.SampleCount())
+                         .arg(window.SampleCount()));
+            }
+            for (std::size_t c = 0; c < window.channels.size() && c < journal.data.channels.size();
+                 ++c) {
+                if (journal.data.channels[c].values != window.channels[c].values) {
+                    Fail(QStringLiteral("the journal of \"%1\" holds other values").arg(t.caption));
+                }
+            }
+        }
+        if (!found) {
+            Fail(
+                QStringLiteral("the real-time window \"%1\" with %2 unsaved samples has no journal")
+                    .arg(t.caption)
+                    .arg(t.samples));
+        }
+    }
+}
+
+void RandomUser::LoggerMarked() {
+    // The logger is told its samples were taken: a data window must hold them by now.
+    RefreshTracked();
+    Tally(QStringLiteral("downloads"));
+    for (auto t = tracked_.rbegin(); t != tracked_.rend(); ++t) {
+        if (!t->form.isNull() && !t->marked && t->type == kDownloadedData && t->samples > 0) {
+            t->marked = true;
+            Note(QStringLiteral("  the logger is marked downloaded: \"%1\" holds %2 samples")
+                     .arg(t->caption)
+                     .arg(t->samples));
+            return;
+        }
+    }
+    Fail(QStringLiteral("the logger was marked downloaded with no new window holding its samples"));
+}
+
+void RandomUser::CheckChainEnd(const ChainResult& result) {
+    ApplicationStatus& status = desktop_->Status();
+    if (result.Failed() || status.ChainRunning() || status.GetConnectionState() != 1) {
+        return;
+    }
+    const auto op = static_cast<LoggerOperation>(result.operation);
+    if (op == kRealTimeFirst || op == kRealTimeNext || op == kDownload || op == kMarkDownloaded) {
+        return;
+    }
+    const QString state = sim_.State();
+    if (RandomUseSimulator::Field(state, QStringLiteral("plugged")) != u"1" ||
+        RandomUseSimulator::Field(state, QStringLiteral("faults")) != u"0") {
+        return;
+    }
+    const QString run = RandomUseSimulator::Field(state, QStringLiteral("state"));
+    const QString word = run == u"recording" ? StatusWord(5)
+                         : run == u"paused"  ? StatusWord(6)
+                                             : StatusWord(4);
+    auto* picture = desktop_->Panel()->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
+    const QString shown = picture != nullptr ? picture->accessibleDescription() : QString();
+    if (!shown.contains(word)) {
+        Fail(QStringLiteral("after operation %1 the logger is \"%2\" but the panel shows \"%3\"")
+                 .arg(result.operation)
+                 .arg(word, QString(shown).replace(u'\n', u'/')));
+    }
+}
+
+void RandomUser::CheckAfterStep() {
+    RefreshTracked();
+    // A save chosen in an earlier step and not taken (cancelled, failed) is no longer pending.
+    last_save_path_.clear();
+    std::vector<ChainResult> ended;
+    ended.swap(ended_chains_);
+    for (const ChainResult& result : ended) {
+        Tally(QStringLiteral("operations ended"));
+        CheckChainEnd(result);
+    }
+    if (step_ % 10 == 0) {
+        CheckJournals();
+    }
+    ApplicationStatus& status = desktop_->Status();
+    // Nothing in the way: the main window takes input.
+    if (QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr && !status.ProgressShown() &&
+        !desktop_->Main().isEnabled()) {
+        Fail(QStringLiteral("the main window takes no input, though nothing is in its way"));
+    }
+    // No logger: the panel says so once the operation in flight has ended.
+    if (status.GetConnectionState() == 0 && !status.ChainRunning()) {
+        auto* picture =
+            desktop_->Panel()->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
+        if (picture != nullptr && !picture->accessibleDescription().contains(MessageText(116)) &&
+            !picture->accessibleDescription().contains(QStringLiteral("未接続"))) {
+            Fail(QStringLiteral("no logger, but the panel shows \"%1\"")
+                     .arg(picture->accessibleDescription().replace(u'\n', u'/')));
+        }
+    }
+}

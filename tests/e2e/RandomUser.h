@@ -1,0 +1,141 @@
+// RandomUser: one seeded random-use run. It owns the simulator, the desktop (made again after
+// each accepted close, as a restarted program), the generator of choices and the checks.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "RandomUse.h"
+#include "RandomUseDesktop.h"
+#include "RandomUseWorld.h"
+#include "app/ChainResult.h"
+#include "dataview/DataForm.h"
+#include "platform/Clock.h"
+#include "platform/Ftd2xxSimulated.h"
+#include "platform/QtSerialPortAdapter.h"
+#include "platform/SettingsStore.h"
+
+class QAbstractButton;
+class QMessageBox;
+class QFileDialog;
+
+class RandomUser final : public QObject {
+  public:
+    explicit RandomUser(const RandomUseOptions& options);
+    ~RandomUser() override;
+    RandomUseResult Run();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // One thing to do, with how often it is picked among those possible now.
+    struct Choice {
+        QString what;
+        int weight = 1;
+        std::function<void()> act;
+    };
+
+    // A data window as last seen, kept after the window has gone.
+    struct Tracked {
+        QPointer<DataForm> form;
+        int id = 0;
+        QString caption;
+        bool saved = true;
+        std::size_t samples = 0;
+        int type = 0;
+        // The user answered No to its save question since it was last asked.
+        bool let_go = false;
+        // The logger was told these samples were taken.
+        bool marked = false;
+        // Real-time dates checked so far.
+        std::size_t dates_checked = 0;
+    };
+
+    // --- the run (RandomUse.cpp) ---
+    void StartDesktop();
+    void Tick();
+    void Step();
+    void WindDown();
+    void Fail(const QString& what);
+    void Note(const QString& what) { log_ << QStringLiteral("#%1 %2").arg(step_).arg(what); }
+    int Pick(int n);
+    template <typename T>
+    const T& PickOf(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+    }
+    void Tally(const QString& what) { ++tallies_[what]; }
+
+    // --- the choices (RandomUseActions.cpp) ---
+    std::vector<Choice> Choices();
+    void AddWidgetChoices(QWidget* root, std::vector<Choice>& choices);
+    void AddMessageBoxChoices(QMessageBox* box, std::vector<Choice>& choices);
+    void AddFileDialogChoices(QFileDialog* dialog, std::vector<Choice>& choices);
+    void AddMainWindowChoices(std::vector<Choice>& choices);
+    void AddLoggerChoices(std::vector<Choice>& choices);
+    void AnswerBox(QMessageBox* box, QAbstractButton* button);
+    QStringList FileDialogAnswer(QFileDialog& dialog);
+    QString SomeText();
+    bool DropFiles(const QStringList& paths);
+
+    // --- the checks (RandomUseChecks.cpp) ---
+    void CheckAfterStep();
+    void RefreshTracked();
+    void Snapshot(Tracked& t);
+    void WindowGone(int id);
+    void CheckRealTime(Tracked& t);
+    void CheckJournals();
+    void CheckSaved(Tracked& t, const DataForm& form);
+    void CheckChainEnd(const ChainResult& result);
+    void LoggerMarked();
+    Tracked* TrackedOf(int id);
+
+    RandomUseOptions options_;
+    std::mt19937_64 random_;
+    QTemporaryDir dir_;
+    QString bus_;
+    QString journals_;
+    RandomUseFiles files_;
+    RandomUseSimulator sim_;
+    SettingsStore settings_;
+    SystemClock clock_;
+    QtSerialPortAdapter real_port_;
+    WatchedPort port_{real_port_};
+    Ftd2xxSimulated ftdi_;
+    std::unique_ptr<RandomUseDesktop> desktop_;
+
+    QTimer tick_;
+    QElapsedTimer since_tick_;
+    QElapsedTimer run_time_;
+    qint64 lag_limit_ms_ = 2000;
+    std::atomic<qint64> heartbeat_ms_{0};
+    int step_ = 0;
+    bool action_pending_ = false;
+    bool restart_pending_ = false;
+    bool winding_down_ = false;
+    bool done_ = false;
+    bool in_tick_ = false;
+    qint64 wait_until_ms_ = 0;
+    bool wait_for_idle_ = false;
+    qint64 idle_wait_began_ms_ = 0;
+    QString last_action_;
+    QPointer<QWidget> held_;
+    QString last_save_path_;
+    int restarts_ = 0;
+
+    std::vector<Tracked> tracked_;
+    int next_id_ = 1;
+    std::vector<ChainResult> ended_chains_;
+    QString failure_;
+    QStringList log_;
+    std::map<QString, int> tallies_;
+};
