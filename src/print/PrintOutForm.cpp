@@ -60,6 +60,9 @@ class RefreshingCombo final : public QComboBox {
 void SetUpRangeCombo(QComboBox* combo) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(20);
+    // A drop-down list, not a list laid out around the current entry: the latter measures every
+    // entry before it opens, seconds for 500,000.
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto* view = qobject_cast<QListView*>(combo->view()); view != nullptr) {
         view->setUniformItemSizes(true);
     }

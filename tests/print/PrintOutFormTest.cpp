@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
@@ -344,6 +346,28 @@ TEST_F(PrintOutFormTest, GraphPrintRunsLongInformationOnOverPagesBeforeThePictur
     EXPECT_EQ(PdfImageCount(pdf), 3);
     ExpectMemoLinesInOrder(PdfPages(pdf).join(QString()), 120);
     RenderPages(pdf);
+}
+
+// Regression: opening a range list laid it out around the current entry, which measures every
+// entry first: four seconds with 500,000 samples, the whole program frozen meanwhile. The lists
+// drop down instead (bench_print_range_list: 500,000 entries open in about 20 ms), showing the
+// chosen entry.
+TEST_F(PrintOutFormTest, RangeListsDropDownAtTheChosenEntry) {
+    const DataSet data = Downloaded(250);
+    auto form = Dialog(data, 2);
+    form->show();
+    for (QComboBox* combo : {form->ListStartCombo(), form->ListEndCombo()}) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        EXPECT_EQ(combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, combo), 0)
+            << combo->objectName().toStdString();
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(list->currentIndex().row(), combo->currentIndex());
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        combo->hidePopup();
+    }
 }
 
 TEST_F(PrintOutFormTest, StatisticsNameTheEarlierOfTwoEqualMaxima) {
