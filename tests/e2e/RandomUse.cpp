@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -32,6 +33,23 @@ constexpr int kSlowdown = 1;
 #else
 constexpr int kSlowdown = 1;
 #endif
+
+// The run in progress, for the crash handler: a crash prints the seed and the last steps (best
+// effort: the program is going down anyway).
+const QStringList* crash_log = nullptr;
+std::uint64_t crash_seed = 0;
+
+extern "C" void PrintStepsAndDie(int signal_number) {
+    std::fprintf(stderr, "random use, seed %llu: signal %d; the last steps:\n",
+                 static_cast<unsigned long long>(crash_seed), signal_number);
+    if (crash_log != nullptr) {
+        for (const QString& line : crash_log->mid(std::max<qsizetype>(0, crash_log->size() - 60))) {
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        }
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
 
 // How long the run waits for an operation to end before it calls it a hang.
 constexpr qint64 kIdleBoundMs = 90000;
@@ -103,14 +121,18 @@ RandomUseResult RandomUser::Run() {
     // A watchdog thread: an event loop that stops answering for good ends the run with its steps.
     std::atomic<bool> watching{true};
     heartbeat_ms_ = run_time_.elapsed();
+    progress_ms_ = run_time_.elapsed();
     std::thread watchdog([this, &watching] {
         const qint64 bound = 120000LL * kSlowdown;
         while (watching) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (watching && run_time_.elapsed() - heartbeat_ms_ > bound) {
+            const qint64 now = run_time_.elapsed();
+            const bool stuck = now - heartbeat_ms_ > bound || now - progress_ms_ > bound;
+            if (watching && stuck) {
                 std::fprintf(stderr,
-                             "random use, seed %llu: the event loop did not answer for %lld s\n",
-                             static_cast<unsigned long long>(options_.seed), bound / 1000);
+                             "random use, seed %llu: no step for %lld s (the event loop %s)\n",
+                             static_cast<unsigned long long>(options_.seed), bound / 1000,
+                             now - heartbeat_ms_ > bound ? "did not answer" : "answered");
                 for (const QString& line : log_.mid(std::max<qsizetype>(0, log_.size() - 200))) {
                     std::fprintf(stderr, "%s\n", qPrintable(line));
                 }
@@ -119,6 +141,10 @@ RandomUseResult RandomUser::Run() {
         }
     });
 
+    crash_log = &log_;
+    crash_seed = options_.seed;
+    std::signal(SIGSEGV, PrintStepsAndDie);
+    std::signal(SIGBUS, PrintStepsAndDie);
     connect(&tick_, &QTimer::timeout, this, &RandomUser::Tick);
     since_tick_.start();
     tick_.start(5);
@@ -137,6 +163,9 @@ RandomUseResult RandomUser::Run() {
         }
     }
     tick_.stop();
+    std::signal(SIGSEGV, SIG_DFL);
+    std::signal(SIGBUS, SIG_DFL);
+    crash_log = nullptr;
     watching = false;
     watchdog.join();
 
@@ -165,7 +194,11 @@ void RandomUser::Tick() {
     }
     if (!failure_.isEmpty() || winding_down_) {
         WindDown();
-    } else if (!restart_pending_ && !action_pending_) {
+    } else if (restart_pending_) {
+        // The program is ending: a box still up (a failure told while the close went through)
+        // is answered, as its user would, before the program is started again.
+        DismissModal();
+    } else if (!action_pending_) {
         Step();
     }
     in_tick_ = false;
@@ -197,6 +230,7 @@ void RandomUser::Step() {
         return;
     }
     ++step_;
+    progress_ms_ = now;
     // A button held down since the last step is let go first.
     std::vector<Choice> choices;
     if (!held_.isNull()) {
@@ -226,7 +260,12 @@ void RandomUser::Step() {
     }
     Note(chosen->what);
     if (options_.verbose) {
-        std::fprintf(stderr, "%s\n", qPrintable(log_.back()));
+        const ApplicationStatus& status = desktop_->Status();
+        std::fprintf(stderr, "%s   [logger %d, chain %d, panel %s]\n", qPrintable(log_.back()),
+                     status.GetConnectionState(), status.ChainRunning() ? 1 : 0,
+                     !desktop_->Panel()->isVisible()  ? "hidden"
+                     : desktop_->Panel()->isEnabled() ? "usable"
+                                                      : "disabled");
     }
     last_action_ = log_.back();
     Tally(chosen->what.section(u' ', 0, 0));
@@ -237,6 +276,32 @@ void RandomUser::Step() {
         action_pending_ = false;
         act();
     });
+}
+
+bool RandomUser::DismissModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return false;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QAbstractButton* button = box->button(QMessageBox::No);
+        if (button == nullptr) {
+            button = box->button(QMessageBox::Ok);
+        }
+        if (button == nullptr && !box->buttons().isEmpty()) {
+            button = box->buttons().front();
+        }
+        if (button != nullptr) {
+            Note(QStringLiteral("dismiss \"%1\" with %2").arg(box->text(), button->text()));
+            // No to a save question lets its window's data go.
+            AnswerBox(box, button);
+        }
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
+    return true;
 }
 
 void RandomUser::WindDown() {
@@ -255,23 +320,7 @@ void RandomUser::WindDown() {
         popup->close();
         return;
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            QAbstractButton* button = box->button(QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button == nullptr && !box->buttons().isEmpty()) {
-                button = box->buttons().front();
-            }
-            if (button != nullptr) {
-                button->click();
-            }
-        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        } else {
-            modal->close();
-        }
+    if (DismissModal()) {
         return;
     }
     ApplicationStatus& status = desktop_->Status();

@@ -229,7 +229,10 @@ void RandomUser::AddWidgetChoices(QWidget* root, std::vector<Choice>& choices) {
         QPointer<QWidget> guard(w);
         const QString label = Label(w);
         if (qobject_cast<QAbstractButton*>(w) != nullptr) {
-            choices.push_back({QStringLiteral("click ") + label, 8, [guard] {
+            // The panel's buttons start the logger's operations: the deep paths (downloads,
+            // recordings, real-time runs) are reached often.
+            const bool on_panel = desktop_ && desktop_->Panel()->isAncestorOf(w);
+            choices.push_back({QStringLiteral("click ") + label, on_panel ? 30 : 8, [guard] {
                                    if (Usable(guard)) {
                                        QTest::mouseClick(guard, Qt::LeftButton, {},
                                                          guard->rect().center());
@@ -383,7 +386,9 @@ void RandomUser::AddMainWindowChoices(std::vector<Choice>& choices) {
                 continue;
             }
             QPointer<QAction> a(action);
-            choices.push_back({QStringLiteral("menu ") + action->text(), 2, [a] {
+            // Ending the program is picked now and then only.
+            const bool ends = action == main.MenuSub(0, 2);
+            choices.push_back({QStringLiteral("menu ") + action->text(), ends ? 0 : 2, [a] {
                                    if (!a.isNull() && a->isEnabled()) {
                                        a->trigger();
                                    }
@@ -392,7 +397,9 @@ void RandomUser::AddMainWindowChoices(std::vector<Choice>& choices) {
     }
     if (QAction* show_panel = main.MunePindleControl();
         main.isEnabled() && show_panel->isEnabled()) {
-        choices.push_back({QStringLiteral("menu ") + show_panel->text(), 1,
+        // A hidden panel is shown again soon, as its user would.
+        choices.push_back({QStringLiteral("menu ") + show_panel->text(),
+                           desktop_->Panel()->isVisible() ? 1 : 8,
                            [show_panel] { show_panel->trigger(); }});
     }
     // The window frames: close boxes, maximise and restore.
@@ -423,7 +430,9 @@ void RandomUser::AddMainWindowChoices(std::vector<Choice>& choices) {
                            }});
     }
     // The main window's close box (the window manager sends it even to a disabled window).
-    choices.push_back({QStringLiteral("close box of the main window"), 1, [this] {
+    choices.push_back({Pick(2) == 0 ? QStringLiteral("close box of the main window")
+                                    : QStringLiteral("menu ") + main.MenuSub(0, 2)->text(),
+                       1, [this] {
                            if (desktop_) {
                                desktop_->Main().close();
                            }
@@ -461,7 +470,7 @@ void RandomUser::AddLoggerChoices(std::vector<Choice>& choices) {
         QStringLiteral("garbage:all:2"),  QStringLiteral("garbage-only:31:1"),
         QStringLiteral("noreply:31:1"),   QStringLiteral("unplug-after:6"),
         QStringLiteral("late:21:1200:1"), QStringLiteral("err:all:3")};
-    choices.push_back({QStringLiteral("logger: a fault"), 2, [this] {
+    choices.push_back({QStringLiteral("logger: a fault"), 1, [this] {
                            const QString rule = PickOf(faults);
                            Note(QStringLiteral("  fault %1").arg(rule));
                            sim_.Control(QStringLiteral("fault ") + rule);

@@ -45,10 +45,12 @@ TEST(RandomUse, NothingIsLostWhateverTheUserDoes) {
         const RandomUseResult result = RunRandomUse(options);
         total_steps += result.steps_done;
         total_seconds += result.seconds;
+        std::fflush(stderr);
         std::printf("seed %llu: %d steps in %.1f s (%.1f steps/s); %s\n",
                     static_cast<unsigned long long>(seed), result.steps_done, result.seconds,
                     result.seconds > 0 ? result.steps_done / result.seconds : 0.0,
                     qPrintable(result.tallies.join(QStringLiteral(", "))));
+        std::fflush(stdout);
         if (!result.ok) {
             ADD_FAILURE() << "seed " << seed << ": " << result.failure.toStdString()
                           << "\nreplay: VARNEL_RANDOM_SEEDS=" << seed

@@ -66,6 +66,8 @@ class RandomUser final : public QObject {
     void Tick();
     void Step();
     void WindDown();
+    // Answers the modal box or dialog that shows (No, else OK) or cancels it; false when none.
+    bool DismissModal();
     void Fail(const QString& what);
     void Note(const QString& what) { log_ << QStringLiteral("#%1 %2").arg(step_).arg(what); }
     int Pick(int n);
@@ -118,6 +120,8 @@ class RandomUser final : public QObject {
     QElapsedTimer run_time_;
     qint64 lag_limit_ms_ = 2000;
     std::atomic<qint64> heartbeat_ms_{0};
+    // When the last step was taken: a run that answers but takes no step is stuck too.
+    std::atomic<qint64> progress_ms_{0};
     int step_ = 0;
     bool action_pending_ = false;
     bool restart_pending_ = false;
