@@ -20,7 +20,10 @@ bool WriteDataFile(const QString& path, const DataSet& data);
 // fields 17, 8, 9, 0 and 1 from the head, 26 and 27 the first and last date, 10 the sample count
 // and 28 the file name. No value is ever made up: the read fails when the file has no title line,
 // no date column, no value column or no sample line, when a sample's date cell is empty or not a
-// date, when a value is not a finite number, or when it has more than 1,000,001 lines.
+// date, when a value is not a finite number, or when it has more than 1,000,001 lines. Rows of
+// empty cells (",,,,", as spreadsheets write them) are skipped like empty lines, and a last row
+// cut short (no line end after it, and missing cells or a cell cut inside its number or date) is
+// left out, so a file touched by a spreadsheet or cut by a crash opens with its whole samples.
 // every_1000_rows runs after each thousand sample lines so a user interface can handle events.
 std::optional<DataSet> ReadDataFile(const QString& path,
                                     const std::function<void()>& every_1000_rows = {});
