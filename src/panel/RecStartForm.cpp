@@ -311,6 +311,13 @@ void RecStartForm::ClocksetTimer_Timer() {
     rec_end_date_label_->setText(SetupFormView::EndDateText(record_, now, Reservation()));
 }
 
+void RecStartForm::reject() {
+    if (confirming_) {
+        return;
+    }
+    QDialog::reject();
+}
+
 void RecStartForm::ActionCommand_Click(int index) {
     if (index != 0) {
         close();

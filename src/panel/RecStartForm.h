@@ -48,6 +48,11 @@ class RecStartForm final : public QDialog {
     std::optional<double> Reservation() const;
     int SelectedPart() const { return selected_part_; }
 
+  protected:
+    // Escape, the close box and ｷｬﾝｾﾙ: refused while OK is sending the settings to the logger,
+    // whose waits let events through; the dialog goes once the request has been made.
+    void reject() override;
+
   private:
     // Construction, in RecStartForm.cpp.
     void BuildClockAndName();

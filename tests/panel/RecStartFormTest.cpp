@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -316,6 +318,29 @@ TEST(RecStartForm, OkStartsTheLoggerWithTheChosenSettings) {
     EXPECT_EQ(r[F::LowerAlarmSwitch].ToInteger(), kAlarmOn);
     EXPECT_NEAR(r[F::LowerAlarmC].ToReal(), 14.9, 1e-9);
     EXPECT_EQ(rig.Button("LogCommand1")->text(), "記録を停止しダウンロード");
+}
+
+// Regression (found by the random-use test): Escape or the close box while OK was sending the
+// settings deleted the dialog under its own OK handler, and the program crashed.
+TEST(RecStartForm, ItStaysWhileOkSendsTheSettingsAndGoesAfterwards) {
+    PanelGuiRig rig;
+    rig.ConnectLogger();
+    RecStartForm* form = OpenFullForm(rig);
+    ASSERT_NE(form, nullptr);
+    QPointer<RecStartForm> guard(form);
+    bool stayed = false;
+    // Served inside the request's first wait.
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        stayed = !guard.isNull() && form->isVisible();
+    });
+    rig.Click(rig.Find<QAbstractButton>(form, "ActionCommand0"));
+    EXPECT_TRUE(stayed);
+    rig.RunUntilIdle();
+    EXPECT_EQ(rig.OpenDialog<RecStartForm>(), nullptr);
+    EXPECT_EQ(rig.LastOperation(), 3);
+    EXPECT_EQ(rig.firmware.State(), LoggerFirmware::RunState::Recording);
 }
 
 TEST(RecStartForm, OkReservesTheStart) {
