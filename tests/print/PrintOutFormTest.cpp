@@ -366,6 +366,7 @@ TEST_F(PrintOutFormTest, RangeListsDropDownAtTheChosenEntry) {
         ASSERT_TRUE(list->isVisible());
         EXPECT_EQ(list->currentIndex().row(), combo->currentIndex());
         EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        SaveScreenshot(*list->window(), QStringLiteral("PrintRangeList-") + combo->objectName());
         combo->hidePopup();
     }
 }
