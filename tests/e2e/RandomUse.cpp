@@ -76,6 +76,7 @@ RandomUser::RandomUser(const RandomUseOptions& options)
 
 RandomUser::~RandomUser() {
     tick_.stop();
+    full_disk_.reset();
     desktop_.reset();
     SetDataFileFlowUser({});
 }
@@ -214,8 +215,20 @@ void RandomUser::Step() {
         const bool busy = status.ChainRunning() || status.ProgressShown();
         if (busy && QApplication::activeModalWidget() == nullptr) {
             if (now - idle_wait_began_ms_ > kIdleBoundMs * kSlowdown) {
-                Fail(QStringLiteral("an operation did not end within %1 s")
-                         .arg(kIdleBoundMs / 1000));
+                QWidget* top = QApplication::activeWindow();
+                Fail(QStringLiteral("an operation did not end within %1 s (chain %2, engine %3, "
+                                    "progress %4 of kind %5, active window %6)")
+                         .arg(kIdleBoundMs / 1000)
+                         .arg(status.ChainRunning())
+                         .arg(status.Engine().IsRunning())
+                         .arg(status.ProgressShown())
+                         .arg(status.ProgressKind())
+                         .arg(top != nullptr ? QString::fromLatin1(top->metaObject()->className())
+                                             : QStringLiteral("none")));
+                // For a backtrace under a debugger: where the operation waits.
+                if (qEnvironmentVariableIsSet("VARNEL_RANDOM_ABORT_ON_HANG")) {
+                    std::abort();
+                }
             }
             return;
         }
@@ -272,6 +285,10 @@ void RandomUser::Step() {
     // The action runs from the event loop, not from this tick: one that opens a modal dialog
     // returns only when the dialog closes, and the steps go on inside its loop meanwhile.
     action_pending_ = true;
+    // A person takes a moment between two actions: the next comes no sooner than 30 ms later, by
+    // when a closed box or dialog has left its event loop (a wait of the logger's exchange
+    // inside it keeps that gap open longer, and then the next action may land in it).
+    wait_until_ms_ = std::max(wait_until_ms_, now + 30);
     QTimer::singleShot(0, this, [this, act = chosen->act] {
         action_pending_ = false;
         act();
@@ -305,6 +322,7 @@ bool RandomUser::DismissModal() {
 }
 
 void RandomUser::WindDown() {
+    full_disk_.reset();
     if (!held_.isNull()) {
         QPointer<QWidget> held = held_;
         held_.clear();

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +60,19 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) 
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &event);
+}
+
+// One typed character, as a keyboard or an input method sends it (the test library's key
+// table knows only ASCII).
+void TypeChar(QWidget* w, QChar c) {
+    if (c.unicode() < 0x80) {
+        QTest::keyClicks(w, QString(c));
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
 }
 
 }  // namespace
@@ -185,6 +199,9 @@ QStringList RandomUser::FileDialogAnswer(QFileDialog& dialog) {
         }
         Note(QStringLiteral("  save dialog: %1").arg(path.isEmpty() ? "cancel" : path));
         last_save_path_ = path;
+        if (!path.isEmpty()) {
+            replace_check_ = ReplaceCheck{path, RandomUseFiles::Bytes(path)};
+        }
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
     if (Pick(4) == 0) {
@@ -289,7 +306,14 @@ void RandomUser::AddWidgetChoices(QWidget* root, std::vector<Choice>& choices) {
                                    l->setFocus();
                                    l->selectAll();
                                    QTest::keyClick(l, Qt::Key_Backspace);
-                                   QTest::keyClicks(l, text);
+                                   // Key by key: a key may show a box, and the field may be
+                                   // gone when it has been answered.
+                                   for (const QChar c : text) {
+                                       if (!Usable(l)) {
+                                           break;
+                                       }
+                                       TypeChar(l, c);
+                                   }
                                    if (Pick(3) == 0 && Usable(l)) {
                                        QTest::keyClick(l, Qt::Key_Return);
                                    }
@@ -479,6 +503,14 @@ void RandomUser::AddLoggerChoices(std::vector<Choice>& choices) {
         {QStringLiteral("logger: faults cleared"), 1, control(QStringLiteral("clear-faults"))});
     choices.push_back({QStringLiteral("logger: its clock moves an hour"), 1,
                        control(QStringLiteral("advance 3600"))});
+    // The disk fills up (files may grow to 64 KB: small saves pass, larger ones and long
+    // journals fail), and has room again later.
+    if (!full_disk_) {
+        choices.push_back({QStringLiteral("disk: full"), 1,
+                           [this] { full_disk_ = std::make_unique<FileSizeLimit>(64 * 1024); }});
+    } else {
+        choices.push_back({QStringLiteral("disk: room again"), 3, [this] { full_disk_.reset(); }});
+    }
     choices.push_back(
         {QStringLiteral("logger: a weak battery"), 1, control(QStringLiteral("battery 200 low"))});
     choices.push_back(

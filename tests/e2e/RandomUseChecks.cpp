@@ -11,6 +11,7 @@
 #include "RandomUser.h"
 #include "datafile/DataFile.h"
 #include "dataview/RealTimeJournal.h"
+#include "dataview/RealTimeRecorder.h"
 #include "protocol/LoggerOperation.h"
 #include "text/LangageSet.h"
 
@@ -142,6 +143,13 @@ void RandomUser::CheckSaved(Tracked& t, const DataForm& form) {
 
 void RandomUser::CheckRealTime(Tracked& t) {
     const std::vector<double>& dates = t.form->Data().dates;
+    if (t.dates_checked == 0 && !dates.empty()) {
+        Tally(QStringLiteral("real-time windows"));
+    }
+    if (dates.size() > t.dates_checked) {
+        tallies_[QStringLiteral("real-time samples")] +=
+            static_cast<int>(dates.size() - t.dates_checked);
+    }
     std::size_t i = std::max<std::size_t>(t.dates_checked, 1);
     for (; i < dates.size(); ++i) {
         if (!(dates[i] > dates[i - 1])) {
@@ -166,6 +174,11 @@ void RandomUser::CheckJournals() {
         if (t.form.isNull() || t.type != kRealTimeData || t.samples == 0 || t.saved) {
             continue;
         }
+        // A run whose journal could not be written has said so; its window holds the samples.
+        if (t.form->Recorder() != nullptr && t.form->Recorder()->JournalFailed()) {
+            Tally(QStringLiteral("journals that failed"));
+            continue;
+        }
         const DataSet& window = t.form->Data();
         bool found = false;
         for (const auto& journal : journals) {
@@ -174,6 +187,7 @@ void RandomUser::CheckJournals() {
                 continue;
             }
             found = true;
+            Tally(QStringLiteral("journals compared"));
             if (journal.data.dates != window.dates) {
                 Fail(QStringLiteral("the journal of \"%1\" holds %2 samples, the window %3")
                          .arg(t.caption)
@@ -243,6 +257,15 @@ void RandomUser::CheckAfterStep() {
     RefreshTracked();
     // A save chosen in an earlier step and not taken (cancelled, failed) is no longer pending.
     last_save_path_.clear();
+    // A file a save was pointed at is the old one or a whole new one, never a part.
+    if (replace_check_) {
+        const QByteArray now = RandomUseFiles::Bytes(replace_check_->path);
+        if (now != replace_check_->before && !ReadDataFile(replace_check_->path)) {
+            Fail(QStringLiteral("%1 is neither the old file nor a whole new one")
+                     .arg(replace_check_->path));
+        }
+        replace_check_.reset();
+    }
     std::vector<ChainResult> ended;
     ended.swap(ended_chains_);
     for (const ChainResult& result : ended) {

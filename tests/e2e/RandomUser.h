@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 
 class QAbstractButton;
 class QMessageBox;
@@ -134,6 +136,14 @@ class RandomUser final : public QObject {
     QString last_action_;
     QPointer<QWidget> held_;
     QString last_save_path_;
+    // The file a save was pointed at, as it was before: afterwards it is that or a whole new one.
+    struct ReplaceCheck {
+        QString path;
+        QByteArray before;
+    };
+    std::optional<ReplaceCheck> replace_check_;
+    // A full disk, for as long as it is set (files may grow to 64 KB only).
+    std::unique_ptr<FileSizeLimit> full_disk_;
     int restarts_ = 0;
 
     std::vector<Tracked> tracked_;
