@@ -311,8 +311,14 @@ void RecStartForm::ClocksetTimer_Timer() {
     rec_end_date_label_->setText(SetupFormView::EndDateText(record_, now, Reservation()));
 }
 
+void RecStartForm::Tell(const QString& text) {
+    ++messages_up_;
+    app_.GetFrontend().ShowMessage(text);
+    --messages_up_;
+}
+
 void RecStartForm::reject() {
-    if (confirming_) {
+    if (confirming_ || messages_up_ > 0) {
         return;
     }
     QDialog::reject();
@@ -332,7 +338,7 @@ void RecStartForm::ActionCommand_Click(int index) {
         workflow_.ConfirmSetup(mode_, record_, Reservation());
     confirming_ = false;
     if (!outcome.requested) {
-        app_.GetFrontend().ShowMessage(outcome.refusal);
+        Tell(outcome.refusal);
         SetUpReservation();
         return;
     }

@@ -49,8 +49,9 @@ class RecStartForm final : public QDialog {
     int SelectedPart() const { return selected_part_; }
 
   protected:
-    // Escape, the close box and ｷｬﾝｾﾙ: refused while OK is sending the settings to the logger,
-    // whose waits let events through; the dialog goes once the request has been made.
+    // Escape, the close box and ｷｬﾝｾﾙ: refused while OK is sending the settings to the logger or
+    // a message of the dialog is up (a logger's exchange can run inside either and let a click
+    // through); the dialog goes once they are done.
     void reject() override;
 
   private:
@@ -94,6 +95,10 @@ class RecStartForm final : public QDialog {
     double reservation_ = 0;
     int selected_part_ = 0;
     bool confirming_ = false;
+    // Messages of this dialog whose boxes are up: the dialog stays until they are answered.
+    int messages_up_ = 0;
+    // Shows a message over the dialog (counted in messages_up_).
+    void Tell(const QString& text);
     bool restoring_name_ = false;
 
     QTimer* clockset_timer_ = nullptr;

@@ -50,7 +50,7 @@ void RecStartForm::RecoNameText_Change() {
     const QString text = reco_name_text_->text();
     const std::optional<QString> accepted = Rules::CheckIdentificationNumber(text);
     if (!accepted) {
-        app_.GetFrontend().ShowMessage(MessageText(MessageId::IdentificationDigits));
+        Tell(MessageText(MessageId::IdentificationDigits));
         RecognitionName_INIT();
         return;
     }

@@ -343,6 +343,33 @@ TEST(RecStartForm, ItStaysWhileOkSendsTheSettingsAndGoesAfterwards) {
     EXPECT_EQ(rig.firmware.State(), LoggerFirmware::RunState::Recording);
 }
 
+// Regression (found by the random-use test): the dialog closed while its own message was up (a
+// logger's exchange kept the message's loop going) was deleted under the handler that showed it.
+TEST(RecStartForm, ItStaysWhileItsMessageIsUp) {
+    PanelGuiRig rig;
+    rig.ConnectLogger();
+    RecStartForm* form = OpenFullForm(rig);
+    ASSERT_NE(form, nullptr);
+    QPointer<RecStartForm> guard(form);
+    bool stayed = false;
+    rig.frontend.recorder.while_message_shown = [&](const QString&) {
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        ServeEvents(20);
+        stayed = !guard.isNull() && form->isVisible();
+    };
+    auto* box = rig.Find<QLineEdit>(form, "RecoNameText");
+    box->selectAll();
+    QTest::keyClick(box, 'a');
+    rig.frontend.recorder.while_message_shown = nullptr;
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_EQ(rig.frontend.recorder.messages.size(), 1);
+    // Once the message is answered, the dialog closes as ever.
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(rig.OpenDialog<RecStartForm>(), nullptr);
+}
+
 TEST(RecStartForm, OkReservesTheStart) {
     PanelGuiRig rig;
     rig.ConnectLogger();
