@@ -94,6 +94,11 @@ void ApplicationStatus::LoggerRemoved() {
         real_data_form_->RealEnd();
     }
     frontend_.EnableMainWindow(true);
+    // A download cut short ends here too: its run's end may never come (the logger plugged in
+    // again starts a new run in its place), and its progress display would stay up for good.
+    if (progress_running_ && progress_kind_ == 0) {
+        EndProgress();
+    }
     // A chain cut short by the unplugging ends here: its replies will be dropped.
     if (chain_) {
         NoteFailure(MessageId::NotConnected);

@@ -2,6 +2,7 @@
 // published, progress rising, data set ready, chain ended with success) and failing chains with
 // their typed outcome.
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "ProtocolRig.h"
 #include "text/LangageSet.h"
@@ -125,6 +126,40 @@ TEST_F(OperationChainTest, UnpluggingEndsTheChainAsNotConnected) {
     EXPECT_EQ(left.count(), 1);
     RunUntilIdle();
     EXPECT_EQ(ended.count(), 1);
+}
+
+// Regression (found by the random-use test): pulled out during a download and plugged in again
+// before the download's run had ended, the new connection's run replaced the old one, whose end
+// never came: the download's progress display stayed up for good, and files handed over waited
+// for it forever.
+TEST_F(OperationChainTest, UnpluggedAndBackDuringADownloadLeavesNoProgressUp) {
+    PreloadedRecording rec;
+    rec.write_position = 2500;
+    rec.interval = {false, 2};
+    rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
+    firmware_.Preload(rec);
+    ConnectLogger();
+    QSignalSpy ended(&status_, &ApplicationStatus::OperationChainEnded);
+    int blocks = 0;
+    before_reply_ = [this, &blocks](const QByteArray& frame) {
+        if (frame.startsWith("21") && ++blocks == 2) {
+            QTimer::singleShot(0, &status_, [this] {
+                ASSERT_TRUE(SimulatedBus::RemoveDevice(bus_, QStringLiteral("logger")));
+                status_.CheckDevicePresence();
+                PlugLogger();
+                status_.CheckDevicePresence();
+            });
+        }
+        return QByteArray();
+    };
+    status_.RequestOperation(kStopAndDownload);
+    RunUntilIdle();
+    ASSERT_GE(ended.count(), 2);
+    EXPECT_EQ(ended.first().at(0).value<ChainResult>().message, MessageId::NotConnected);
+    EXPECT_EQ(LastChain(ended).operation, kConnect);
+    EXPECT_FALSE(status_.ProgressShown());
+    EXPECT_FALSE(frontend_.progress_shown);
+    EXPECT_EQ(frontend_.log.filter("main:").last(), "main:1");
 }
 
 }  // namespace
