@@ -158,8 +158,11 @@ void RandomUser::AnswerBox(QMessageBox* box, QAbstractButton* button) {
     const QString text = box->text();
     const bool no = box->buttonRole(button) == QMessageBox::NoRole ||
                     box->standardButton(button) == QMessageBox::No;
+    // The question belongs to a shown window of that caption (a window that has gone from the
+    // screen keeps what was answered for it: two windows may share a caption).
     for (Tracked& t : tracked_) {
-        if (!t.form.isNull() && !t.caption.isEmpty() && text.contains(t.caption)) {
+        if (!t.form.isNull() && t.form->isVisible() && !t.caption.isEmpty() &&
+            text.contains(t.caption)) {
             t.let_go = no;
         }
     }

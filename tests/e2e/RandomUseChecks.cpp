@@ -241,8 +241,11 @@ void RandomUser::CheckChainEnd(const ChainResult& result) {
         return;
     }
     const QString run = RandomUseSimulator::Field(state, QStringLiteral("state"));
+    const bool reserved = RandomUseSimulator::Field(state, QStringLiteral("reserved")) != u"none";
+    // A reserved logger that has not begun shows "予約登録中" as its state.
     const QString word = run == u"recording" ? StatusWord(5)
                          : run == u"paused"  ? StatusWord(6)
+                         : reserved          ? StatusWord(8)
                                              : StatusWord(4);
     auto* picture = desktop_->Panel()->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
     const QString shown = picture != nullptr ? picture->accessibleDescription() : QString();
