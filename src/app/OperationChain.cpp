@@ -21,6 +21,11 @@ void ApplicationStatus::EndChainIfIdle() {
 void ApplicationStatus::EndChain() {
     const ChainResult result = *chain_;
     chain_.reset();
+    // A download's progress belongs to its chain: whatever cut the chain short (the logger went
+    // and came back while the first block request waited), the display does not outlive it.
+    if (progress_running_ && progress_kind_ == 0) {
+        EndProgress();
+    }
     Q_EMIT OperationChainEnded(result);
 }
 

@@ -84,7 +84,11 @@ bool CommandZRK02001::BuildOtherOperation(std::uint16_t op) {
         case kDownload:
             AddBlockRequests();
             SendList();
-            host_.StartProgress(0);
+            // The first request waits before it is sent, and the logger may go meanwhile: a run
+            // already ended and dropped has nothing left to show progress for.
+            if (host_.Engine().IsRunning()) {
+                host_.StartProgress(0);
+            }
             return true;
         case kMarkDownloaded:
             AddFrame(QStringLiteral("48"), BuildFrame(QStringLiteral("48"), QStringLiteral("01")));

@@ -162,4 +162,38 @@ TEST_F(OperationChainTest, UnpluggedAndBackDuringADownloadLeavesNoProgressUp) {
     EXPECT_EQ(frontend_.log.filter("main:").last(), "main:1");
 }
 
+// Regression (found by the random-use test): pulled out and plugged in again while the first
+// block request waited to be sent, the download's run was replaced before its progress display
+// opened; the display then opened and stayed up for good.
+TEST_F(OperationChainTest, UnpluggedAndBackBeforeTheFirstBlockLeavesNoProgressUp) {
+    PreloadedRecording rec;
+    rec.write_position = 2500;
+    rec.interval = {false, 2};
+    rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
+    firmware_.Preload(rec);
+    ConnectLogger();
+    bool done = false;
+    // The read after the stop is published and the block requests start at once: the logger
+    // goes and comes back while the first of them waits.
+    QObject::connect(&status_, &ApplicationStatus::HardStatusPublished, &status_, [this, &done] {
+        if (done) {
+            return;
+        }
+        done = true;
+        QTimer::singleShot(0, &status_, [this] {
+            ASSERT_TRUE(SimulatedBus::RemoveDevice(bus_, QStringLiteral("logger")));
+            status_.CheckDevicePresence();
+            PlugLogger();
+            status_.CheckDevicePresence();
+        });
+    });
+    status_.RequestOperation(kStopAndDownload);
+    RunUntilIdle();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(status_.ChainRunning());
+    EXPECT_FALSE(status_.ProgressShown());
+    EXPECT_FALSE(frontend_.progress_shown);
+    EXPECT_EQ(frontend_.log.filter("main:").last(), "main:1");
+}
+
 }  // namespace
