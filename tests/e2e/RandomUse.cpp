@@ -227,7 +227,8 @@ void RandomUser::Step() {
                                              : QStringLiteral("none")));
                 // For a backtrace under a debugger: where the operation waits.
                 if (qEnvironmentVariableIsSet("VARNEL_RANDOM_ABORT_ON_HANG")) {
-                    for (const QString& line : log_.mid(std::max<qsizetype>(0, log_.size() - 80))) {
+                    for (const QString& line :
+                         log_.mid(std::max<qsizetype>(0, log_.size() - 300))) {
                         std::fprintf(stderr, "%s\n", qPrintable(line));
                     }
                     std::abort();

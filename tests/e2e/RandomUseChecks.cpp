@@ -285,6 +285,12 @@ void RandomUser::CheckAfterStep() {
         !desktop_->Main().isEnabled()) {
         Fail(QStringLiteral("the main window takes no input, though nothing is in its way"));
     }
+    // A download's progress display lives only as long as its chain: one left over keeps the
+    // main window's files waiting for good.
+    if (status.ProgressShown() && status.ProgressKind() == 0 && !status.ChainRunning() &&
+        !status.Engine().IsRunning()) {
+        Fail(QStringLiteral("a download's progress display is up with no operation under way"));
+    }
     // No logger: the panel says so once the operation in flight has ended.
     if (status.GetConnectionState() == 0 && !status.ChainRunning()) {
         auto* picture =
