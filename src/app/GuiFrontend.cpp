@@ -2,6 +2,8 @@
 #include "app/GuiFrontend.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -66,9 +68,34 @@ void GuiFrontend::ShowMessage(const QString& text) {
     QMessageBox::information(main_form_, AppTitle(), text);
 }
 
+namespace {
+
+// A Yes/No question that takes only Yes or No. The toolkit's box answers No on Escape and on its
+// close box, and for "…のデータを保存しますか？" No discards the data: a user who presses Escape to
+// step back would lose it. Here Escape and the close box do nothing, as the logger's users know
+// such questions from their own system.
+class YesNoBox final : public QMessageBox {
+  public:
+    YesNoBox(QWidget* parent, const QString& text)
+        : QMessageBox(QMessageBox::Question, AppTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                      parent) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
 bool GuiFrontend::AskYesNo(const QString& text) {
-    return QMessageBox::question(main_form_, AppTitle(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    YesNoBox box(main_form_, text);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void GuiFrontend::SetBusyPointer(bool busy) {

@@ -125,4 +125,29 @@ TEST_F(DesktopClosing, ADataWindowStaysWhileItsPrintDialogIsOnTheWayBack) {
     ServeUntil([&] { return form.isNull(); }, 5000);
 }
 
+// Regression (found by the random-use test): Escape on "…のデータを保存しますか？" answered No, and
+// the window's unsaved samples were gone. The question now takes Yes or No only.
+TEST_F(DesktopClosing, EscapeOnTheSaveQuestionKeepsTheWindow) {
+    QPointer<QMdiSubWindow> sub = main_form_.OpenDataWindow(Downloaded(50));
+    ASSERT_FALSE(sub.isNull());
+    QPointer<DataForm> form = qobject_cast<DataForm*>(sub->widget());
+    box_answer_.Stop();
+    bool box_stayed = false;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+        box->close();
+        ServeEvents(50);
+        box_stayed = box->isVisible();
+        box->button(QMessageBox::Yes)->click();  // and the save dialog is cancelled
+    });
+    save_path_.clear();
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(box_stayed);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->SavedFlag());
+}
+
 }  // namespace
