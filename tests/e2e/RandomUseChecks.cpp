@@ -249,7 +249,12 @@ void RandomUser::CheckChainEnd(const ChainResult& result) {
                                              : StatusWord(4);
     auto* picture = desktop_->Panel()->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
     const QString shown = picture != nullptr ? picture->accessibleDescription() : QString();
-    if (!shown.contains(word)) {
+    // The logger's own clock may have moved it on since it was read: a reservation that has
+    // begun, or a one-time recording whose memory filled up.
+    const bool moved_on = (word == StatusWord(5) && shown.contains(StatusWord(8))) ||
+                          (word == StatusWord(4) && shown.contains(StatusWord(5)) &&
+                           RandomUseSimulator::Field(state, QStringLiteral("mode")) == u"once");
+    if (!shown.contains(word) && !moved_on) {
         Fail(QStringLiteral("after operation %1 the logger is \"%2\" but the panel shows \"%3\"")
                  .arg(result.operation)
                  .arg(word, QString(shown).replace(u'\n', u'/')));
