@@ -108,9 +108,17 @@ class WatchedPort final : public SerialPort {
     bool IsOpen() const override { return port_.IsOpen(); }
     std::int64_t InputCount() override { return port_.InputCount(); }
     QByteArray ReadAll() override { return port_.ReadAll(); }
+    // The engine writes a frame a byte at a time: the frame is known at its CR.
     void Write(const QByteArray& bytes) override {
-        if (bytes.startsWith("48 ") && on_mark) {
-            on_mark();
+        for (const char byte : bytes) {
+            if (byte != '\r') {
+                frame_ += byte;
+                continue;
+            }
+            if (frame_.startsWith("48 ") && on_mark) {
+                on_mark();
+            }
+            frame_.clear();
         }
         port_.Write(bytes);
     }
@@ -122,6 +130,7 @@ class WatchedPort final : public SerialPort {
 
   private:
     SerialPort& port_;
+    QByteArray frame_;
 };
 
 // The files of a run: a pool to open and places to save.
