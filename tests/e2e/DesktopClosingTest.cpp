@@ -61,31 +61,37 @@ TEST_F(DesktopClosing, AWindowThatOpensDuringTheQuestionsIsAskedAboutToo) {
     const auto* first = qobject_cast<DataForm*>(first_sub->widget());
     const QString first_question = SaveQuestion(first);
     QPointer<DataForm> second;
+    QStringList asked;
     // While the first question shows, another data set arrives (a second program hands a file
-    // over, a run's first sample comes in).
-    QTimer opener;
-    QObject::connect(&opener, &QTimer::timeout, [&] {
+    // over, a run's first sample comes in); then No for the first, and for the second Yes with
+    // the save dialog cancelled, so it is kept and the program stays.
+    box_answer_.Stop();
+    save_path_.clear();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (second.isNull() && box != nullptr && box->text() == first_question) {
+        if (box == nullptr || !box->isVisible() || asked.contains(box->text())) {
+            return;
+        }
+        asked << box->text();
+        if (box->text() == first_question) {
             QMdiSubWindow* sub = main_form_.OpenDataWindow(Downloaded(60, QStringLiteral("0013")));
             second = sub != nullptr ? qobject_cast<DataForm*>(sub->widget()) : nullptr;
             if (sub != nullptr) {
                 sub->show();
             }
+            box->button(QMessageBox::No)->click();
+        } else {
+            box->button(QMessageBox::Yes)->click();
         }
     });
-    opener.start(10);
+    user.start(10);
     QSignalSpy closed(&main_form_, &MainForm::Closed);
 
-    // No for the first; the second is asked and kept (the save is cancelled), so the program
-    // stays.
-    box_answer_.Queue(QMessageBox::No);
-    box_answer_.Queue(QMessageBox::Yes);
-    save_path_.clear();
     EXPECT_FALSE(main_form_.close());
-    opener.stop();
+    user.stop();
     ASSERT_FALSE(second.isNull());
-    EXPECT_EQ(boxes_, (QStringList{first_question, SaveQuestion(second)}));
+    EXPECT_EQ(asked, (QStringList{first_question, SaveQuestion(second)}));
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(closed.count(), 0);
 }
