@@ -88,7 +88,10 @@ void RandomUser::StartDesktop() {
         restart_pending_ = true;
     });
     connect(&desktop_->Status(), &ApplicationStatus::OperationChainEnded, this,
-            [this](const ChainResult& result) { ended_chains_.push_back(result); });
+            [this](const ChainResult& result) {
+                ended_chains_.push_back(result);
+                ++chains_ended_;
+            });
     const int recovered = desktop_->Start();
     if (restarts_ > 0 && recovered > 0) {
         Fail(QStringLiteral("%1 real-time run(s) came back from journals after a clean close")

@@ -217,11 +217,16 @@ void RandomUser::LoggerMarked() {
     for (auto t = tracked_.rbegin(); t != tracked_.rend(); ++t) {
         if (!t->form.isNull() && !t->marked && t->type == kDownloadedData && t->samples > 0) {
             t->marked = true;
+            last_mark_chain_ = chains_ended_;
             Note(QStringLiteral("  the logger is marked downloaded: \"%1\" holds %2 samples")
                      .arg(t->caption)
                      .arg(t->samples));
             return;
         }
+    }
+    if (last_mark_chain_ == chains_ended_ && desktop_->Status().ChainRunning()) {
+        Note(QStringLiteral("  the mark is sent again in the same operation"));
+        return;
     }
     Fail(QStringLiteral("the logger was marked downloaded with no new window holding its samples"));
 }

@@ -149,6 +149,10 @@ class RandomUser final : public QObject {
     std::vector<Tracked> tracked_;
     int next_id_ = 1;
     std::vector<ChainResult> ended_chains_;
+    // Chains ended so far, and how many had ended at the last downloaded mark: the engine sends
+    // a frame again after a bad reply, and a second mark within one chain is the same one.
+    int chains_ended_ = 0;
+    int last_mark_chain_ = -1;
     QString failure_;
     QStringList log_;
     std::map<QString, int> tallies_;
