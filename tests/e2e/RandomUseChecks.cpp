@@ -171,7 +171,8 @@ void RandomUser::CheckJournals() {
         journals.push_back(RealTimeJournal::Read(journals_ + u'/' + name));
     }
     for (Tracked& t : tracked_) {
-        if (t.form.isNull() || t.type != kRealTimeData || t.samples == 0 || t.saved) {
+        // A window whose data the user let go has let its journal go too (it is on its way out).
+        if (t.form.isNull() || t.type != kRealTimeData || t.samples == 0 || t.saved || t.let_go) {
             continue;
         }
         // A run whose journal could not be written has said so; its window holds the samples.
