@@ -48,6 +48,8 @@ DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* par
     setObjectName(QStringLiteral("DataForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
+    model_.SetList(list_view_->ListModel());
+    connect(&model_, &DataViewModel::SampleAppended, this, &DataForm::ShowAppendedSample);
 }
 
 DataForm::~DataForm() {
@@ -64,65 +66,34 @@ DataForm::~DataForm() {
 }
 
 void DataForm::AllDataSet(const DataSet& data_set) {
-    layout_ready_ = 0;
+    model_.SetLayout(DataViewModel::LayoutState::NotReady);
     panel_collapsed_ = false;
     top_panel_->show();
 
-    // The window's own copy: dates clamped and non-decreasing, information dates and count set,
-    // every column and the marks cut to the sample count.
-    data_ = WindowDataSet(data_set);
-    const std::size_t n = data_.SampleCount();
-    data_.marks.resize(n, 0);
-    for (DataChannel& channel : data_.channels) {
-        channel.values.resize(n, 0.0);
-    }
+    model_.Load(data_set);
     SetCaptions();
-    list_view_->SetDataSet(&data_);
-
-    if (n > 0) {
-        const auto dates =
-            DataFormLayout::FitDates(data_.dates.front(), data_.dates.back(), kDateDomainEnd);
-        shown_start_ = dates.low;
-        shown_end_ = dates.high;
-    }
-    channels_.clear();
-    for (const DataChannel& channel : data_.channels) {
-        ChannelRecord record;
-        record.kind = channel.kind;
-        if (n > 0) {
-            record.extremes = FindExtremes(channel.values, 0, n - 1);
-            const auto values = DataFormLayout::FitValues(channel.values[record.extremes.smallest],
-                                                          channel.values[record.extremes.largest]);
-            record.shown_bottom = values.low;
-            record.shown_top = values.high;
-        }
-        channels_.push_back(record);
-    }
-    caption_ = DataCaption(data_.data_form_type, data_.hard_stat);
-    setWindowTitle(caption_);
+    list_view_->SetDataSet(&model_.Data());
+    setWindowTitle(model_.Caption());
     BuildChannelControls();
 
-    layout_ready_ = 2;
+    model_.SetLayout(DataViewModel::LayoutState::FillingList);
     list_view_->Fill();
-    layout_ready_ = 1;
+    model_.SetLayout(DataViewModel::LayoutState::Ready);
 
     RestoreSize();
     setWindowIcon(AppIcon());
-    default_file_name_ = ::DefaultFileName(data_.hard_stat);
-    saved_ = false;
-    switch (data_.data_form_type) {
+    switch (model_.Data().data_form_type) {
         case kRealTimeData:
             BeginRealTimeView();
             break;
         case kFileData:
             real_frame_->hide();
             file_save_command_->setEnabled(false);
-            saved_ = true;
-            navigation_enabled_ = true;
+            model_.SetNavigationEnabled(true);
             break;
         default:
             real_frame_->hide();
-            navigation_enabled_ = true;
+            model_.SetNavigationEnabled(true);
             break;
     }
 
@@ -142,36 +113,28 @@ void DataForm::AllDataSet(const DataSet& data_set) {
     LayOut();
 }
 
-double DataForm::DataSettingProgressRatio() const {
-    return std::clamp(list_view_->FillRatio(), 0.0, 100.0);
-}
-
-QString DataForm::PanelTitle() const {
-    return data_.data_form_type == kFileData ? caption_ : DataKindName(data_.data_form_type);
-}
-
 QString DataForm::InfoText(int row) const {
-    return InfoTexts(data_.hard_stat, app_.GetTempMode())[static_cast<std::size_t>(row)];
+    return model_.InfoText(row, app_.GetTempMode());
 }
 
 bool DataForm::FileSave() {
     const ModalGuard modal(modal_depth_);
     QString path;
-    if (!save_flow_ || !save_flow_(this, settings_, data_, &path)) {
+    if (!save_flow_ || !save_flow_(this, settings_, model_.Data(), &path)) {
         // The flow has said why when a write failed; a cancelled dialog says nothing.
         return false;
     }
-    saved_ = true;
+    model_.SetSaved(true);
     ReleaseJournal();
     return true;
 }
 
 bool DataForm::FileSaveCheck() {
-    if (data_.SampleCount() < 1 || saved_) {
+    if (!model_.HasUnsavedSamples()) {
         return true;
     }
     const QString question =
-        QStringLiteral(" '") + caption_ + QStringLiteral("' ") + MessageText(51);
+        QStringLiteral(" '") + model_.Caption() + QStringLiteral("' ") + MessageText(51);
     const ModalGuard modal(modal_depth_);
     if (!app_.GetFrontend().AskYesNo(question)) {
         return true;
@@ -268,21 +231,17 @@ void DataForm::PrintOut() {
         return;
     }
     PrintRequest request;
-    request.caption = caption_;
+    request.caption = model_.Caption();
     request.tab_num = tab_strip_->currentIndex() == 1 ? 2 : 1;
-    const QString crlf = QStringLiteral("\r\n");
-    const auto line = [this](int field) {
-        return InfoFieldLabel(field) + QStringLiteral(" ") + InfoText(field);
-    };
-    request.data_info = caption_ + crlf + crlf + line(0) + crlf + crlf + line(5) + crlf + line(6);
+    request.data_info = model_.PrintInformation(app_.GetTempMode());
     // The pictures as the graphs show them now; a hidden graph has none.
     FlushGraphs();
     for (const GraphControls& g : graph_controls_) {
         request.graph_images.push_back(g.check->isChecked() ? g.graph->Drawing().image : QImage());
     }
-    request.data = &data_;
+    request.data = &model_.Data();
     request.pdf_folder = DialogFolder(LoadDirPath(settings_));
-    request.pdf_name = default_file_name_ + QStringLiteral(".pdf");
+    request.pdf_name = model_.DefaultFileName() + QStringLiteral(".pdf");
     const ModalGuard modal(modal_depth_);
     RecDataPrintOut(this, request);
 }
@@ -318,7 +277,7 @@ void DataForm::PlaceWindowScrollBar(QScrollBar* bar, const DataFormLayout::Scrol
 
 void DataForm::LayOut() {
     const QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
-    if (layout_ready_ == 0 || frame->isMinimized()) {
+    if (model_.Layout() == DataViewModel::LayoutState::NotReady || frame->isMinimized()) {
         return;
     }
     DataFormLayout::WindowInput in;

@@ -1,7 +1,7 @@
 // DataForm: the data window of one data set: the information panel with the save and print
 // buttons, the tabs with the graph page (graphs, side panels, the bar of shared controls) and the
 // list page, the window scroll bars, filling, the save question on closing and the stored size.
-// Its arithmetic is DataFormLayout; what it shows of the data set is DataSetInfo.
+// What it shows and the rules it follows are its DataViewModel; its arithmetic is DataFormLayout.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,7 @@
 #include "common/DataSet.h"
 #include "dataview/DataFormLayout.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/DataViewModel.h"
 #include "dataview/GraphNavigation.h"
 #include "dataview/RealTimeJournal.h"
 
@@ -31,28 +32,6 @@ class QScrollBar;
 class QTabBar;
 class QToolButton;
 class SettingsStore;
-
-// Per-channel state: the shown value range and the extremes of the whole column. The view
-// statistics and the stored picture live with the channel's graph (GraphPicture).
-struct ChannelRecord {
-    int kind = 0;
-    ChannelExtremes extremes;  // 0-based sample indices
-    double shown_top = 0;
-    double shown_bottom = 0;
-};
-
-// The commands of the graph buttons; each has its busy flag.
-enum class GraphCommand {
-    Fit,
-    ValueZoomIn,
-    ValueZoomOut,
-    ValueUp,
-    ValueDown,
-    DateZoomIn,
-    DateZoomOut,
-    DateLeft,
-    DateRight,
-};
 
 class DataForm final : public QWidget, public DataFillingWindow {
     Q_OBJECT
@@ -74,20 +53,22 @@ class DataForm final : public QWidget, public DataFillingWindow {
     bool FileSave();
 
     // DataFillingWindow
-    QString Caption() const override { return caption_; }
-    double DataSettingProgressRatio() const override;
+    QString Caption() const override { return model_.Caption(); }
+    double DataSettingProgressRatio() const override { return model_.FillProgress(); }
 
-    const DataSet& Data() const { return data_; }
-    const std::vector<ChannelRecord>& Channels() const { return channels_; }
-    bool SavedFlag() const { return saved_; }
-    QString DefaultFileName() const { return default_file_name_; }
-    int LayoutReady() const { return layout_ready_; }
-    bool NavigationEnabled() const { return navigation_enabled_; }
+    // What the window shows, and the rules it follows.
+    const DataViewModel& Model() const { return model_; }
+    const DataSet& Data() const { return model_.Data(); }
+    const std::vector<ChannelRecord>& Channels() const { return model_.Channels(); }
+    bool SavedFlag() const { return model_.Saved(); }
+    QString DefaultFileName() const { return model_.DefaultFileName(); }
+    DataViewModel::LayoutState LayoutReady() const { return model_.Layout(); }
+    bool NavigationEnabled() const { return model_.NavigationEnabled(); }
     // The window's own shown date range (start, end).
-    double ShownStart() const { return shown_start_; }
-    double ShownEnd() const { return shown_end_; }
+    double ShownStart() const { return model_.ShownDates().low; }
+    double ShownEnd() const { return model_.ShownDates().high; }
     // The lines of the information panel: title, then label and text of rows 0..6.
-    QString PanelTitle() const;
+    QString PanelTitle() const { return model_.PanelTitle(); }
     QString InfoText(int row) const;
 
     void SetSaveFlow(SaveFlow flow) { save_flow_ = std::move(flow); }
@@ -113,10 +94,12 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void FlushGraphs();
     // Runs a graph command: for the value commands on channel c. A command whose busy flag is
     // set is ignored.
-    void RunGraphCommand(GraphCommand command, int c = 0);
+    void RunGraphCommand(GraphCommand command, int c = 0) { model_.RunCommand(command, c); }
     // The shown ranges: dates are shared by all graphs, values belong to a channel.
-    void SetShownDates(const GraphNavigation::Range& dates);
-    void SetShownValues(int c, const GraphNavigation::Range& values);
+    void SetShownDates(const GraphNavigation::Range& dates) { model_.SetShownDates(dates); }
+    void SetShownValues(int c, const GraphNavigation::Range& values) {
+        model_.SetShownValues(c, values);
+    }
     GraphPicture* Graph(int c) const;
 
     // --- Real time (DataFormRealTime.cpp) ---
@@ -194,15 +177,7 @@ class DataForm final : public QWidget, public DataFillingWindow {
     SettingsStore& settings_;
     SaveFlow save_flow_;
 
-    DataSet data_;
-    std::vector<ChannelRecord> channels_;
-    QString caption_;
-    QString default_file_name_;
-    bool saved_ = false;
-    int layout_ready_ = 0;
-    bool navigation_enabled_ = false;
-    double shown_start_ = 0;
-    double shown_end_ = 0;
+    DataViewModel model_;
     bool panel_collapsed_ = false;
     double remembered_panel_height_ = DataFormLayout::kPanelHeight;
     DataFormLayout::GraphPageLayout graph_layout_;
@@ -229,7 +204,7 @@ class DataForm final : public QWidget, public DataFillingWindow {
     QPushButton* graph_print_out_command_ = nullptr;
     std::vector<GraphControls> graph_controls_;
 
-    // Graphs: the busy flag of each command, and the graphs waiting for their redraw.
+    // Graphs: the graphs waiting for their redraw.
     void DrawPendingGraphs();
     void ScheduleRedraw();
     void StartRepeating(GraphCommand command, int c);
@@ -237,7 +212,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void GraphPressed(int c, const GraphNavigation::Point& p);
     void GraphMoved(int c, const GraphNavigation::Point& p);
     void GraphReleased(int c, const GraphNavigation::Point& p);
-    std::vector<bool> busy_;
+    // The picture of graph c as the mouse sees it.
+    DataViewModel::Plot PlotOf(int c) const;
     std::vector<bool> redraw_pending_;
     QTimer* redraw_timer_ = nullptr;
     qint64 last_redraw_ms_ = -1000;
@@ -246,10 +222,6 @@ class DataForm final : public QWidget, public DataFillingWindow {
     bool button_held_ = false;
     GraphCommand held_command_ = GraphCommand::Fit;
     int held_channel_ = 0;
-    // The drag box: pressed on graph drag_channel_ at drag_from_.
-    bool dragging_ = false;
-    int drag_channel_ = -1;
-    GraphNavigation::Point drag_from_;
 
     // Real time: the measurement of this window (none for other windows).
     std::unique_ptr<RealTimeRecorder> recorder_;
@@ -263,8 +235,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     // The type-1 step of filling: columns sized for a whole run, the real-time frame, no
     // navigation while auto-scroll follows the samples.
     void BeginRealTimeView();
-    // A later sample: one more row, extremes, information, view.
-    void AppendRealSample();
+    // A later sample taken in by the model: one more row, the view, the panel.
+    void ShowAppendedSample();
     // The shown ranges that auto-scroll asks for (nothing when it is off), without the layout.
     void SetAutoScrollRanges();
     // Set while a close request ends the measurement: the end's save question then decides

@@ -5,9 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
-#include <cmath>
 
-#include "common/Format.h"
 #include "dataview/DataForm.h"
 #include "dataview/GraphPicture.h"
 
@@ -49,9 +47,6 @@ void DataForm::ConnectGraphControls(std::size_t c) {
     g.graph->on_release = [this, channel](const GraphNavigation::Point& p) {
         GraphReleased(channel, p);
     };
-    if (busy_.empty()) {
-        busy_.assign(static_cast<std::size_t>(GraphCommand::DateRight) + 1, false);
-    }
     redraw_pending_.assign(graph_controls_.size(), false);
 }
 
@@ -80,7 +75,9 @@ void DataForm::ConnectGraphBar() {
     repeating(QStringLiteral("G_Right_Command0"), GraphCommand::DateRight);
     connect(just_command_, &QPushButton::clicked, this,
             [this] { RunGraphCommand(GraphCommand::Fit); });
-    busy_.assign(static_cast<std::size_t>(GraphCommand::DateRight) + 1, false);
+    // The model's changes of the shown ranges: the graphs they touch are drawn again.
+    connect(&model_, &DataViewModel::DatesChanged, this, &DataForm::RedrawGraphs);
+    connect(&model_, &DataViewModel::ValuesChanged, this, &DataForm::RedrawGraph);
 }
 
 void DataForm::StartRepeating(GraphCommand command, int c) {
@@ -94,89 +91,6 @@ void DataForm::StartRepeating(GraphCommand command, int c) {
 void DataForm::StopRepeating() {
     button_held_ = false;
     repeat_timer_->stop();
-}
-
-void DataForm::RunGraphCommand(GraphCommand command, int c) {
-    const auto flag = static_cast<std::size_t>(command);
-    if (busy_.empty() || busy_[flag] || data_.SampleCount() == 0) {
-        return;
-    }
-    busy_[flag] = true;
-    const GraphNavigation::Range dates{shown_start_, shown_end_};
-    const GraphNavigation::Axis date_axis = GraphNavigation::DateAxis();
-    const auto channel = static_cast<std::size_t>(c);
-    const auto value_change = [&](auto rule) {
-        if (channel >= channels_.size()) {
-            return;
-        }
-        const ChannelRecord& record = channels_[channel];
-        SetShownValues(c, rule({record.shown_bottom, record.shown_top},
-                               GraphNavigation::ValueAxisForKind(record.kind)));
-    };
-    switch (command) {
-        case GraphCommand::Fit: {
-            const GraphNavigation::Range fitted =
-                GraphNavigation::FitDates(data_.dates.front(), data_.dates.back());
-            shown_start_ = fitted.low;
-            shown_end_ = fitted.high;
-            for (std::size_t i = 0; i < channels_.size(); ++i) {
-                const std::vector<double>& values = data_.channels[i].values;
-                const GraphNavigation::Range v = GraphNavigation::FitValues(
-                    values[channels_[i].extremes.smallest], values[channels_[i].extremes.largest]);
-                channels_[i].shown_bottom = v.low;
-                channels_[i].shown_top = v.high;
-            }
-            RedrawGraphs();
-            break;
-        }
-        case GraphCommand::ValueZoomIn:
-            value_change(GraphNavigation::ZoomIn);
-            break;
-        case GraphCommand::ValueZoomOut:
-            value_change(GraphNavigation::ZoomOut);
-            break;
-        case GraphCommand::ValueUp:
-            value_change(GraphNavigation::MoveUp);
-            break;
-        case GraphCommand::ValueDown:
-            value_change(GraphNavigation::MoveDown);
-            break;
-        case GraphCommand::DateZoomIn:
-            SetShownDates(GraphNavigation::ZoomIn(dates, date_axis));
-            break;
-        case GraphCommand::DateZoomOut:
-            SetShownDates(GraphNavigation::ZoomOut(dates, date_axis));
-            break;
-        case GraphCommand::DateLeft:
-            SetShownDates(GraphNavigation::MoveDown(dates, date_axis));
-            break;
-        case GraphCommand::DateRight:
-            SetShownDates(GraphNavigation::MoveUp(dates, date_axis));
-            break;
-    }
-    busy_[flag] = false;
-}
-
-void DataForm::SetShownDates(const GraphNavigation::Range& dates) {
-    if (dates.low == shown_start_ && dates.high == shown_end_) {
-        return;
-    }
-    shown_start_ = dates.low;
-    shown_end_ = dates.high;
-    RedrawGraphs();
-}
-
-void DataForm::SetShownValues(int c, const GraphNavigation::Range& values) {
-    if (c < 0 || c >= static_cast<int>(channels_.size())) {
-        return;
-    }
-    ChannelRecord& record = channels_[static_cast<std::size_t>(c)];
-    if (values.low == record.shown_bottom && values.high == record.shown_top) {
-        return;
-    }
-    record.shown_bottom = values.low;
-    record.shown_top = values.high;
-    RedrawGraph(c);
 }
 
 void DataForm::RedrawGraphs() {
@@ -222,14 +136,14 @@ void DataForm::DrawPendingGraphs() {
             graph->DropPicture();
             continue;
         }
-        if (data_.SampleCount() == 0 || graph->width() < 1 || graph->height() < 1) {
+        if (Data().SampleCount() == 0 || graph->width() < 1 || graph->height() < 1) {
             continue;
         }
         GraphDrawInput in;
-        in.data = &data_;
+        in.data = &Data();
         in.channel = c;
-        in.dates = {shown_start_, shown_end_};
-        in.values = {channels_[c].shown_bottom, channels_[c].shown_top};
+        in.dates = model_.ShownDates();
+        in.values = model_.ShownValues(static_cast<int>(c));
         in.size = graph->size();
         in.font = graph->font();
         DrawChannelGraph(in, graph->Drawing());
@@ -238,70 +152,45 @@ void DataForm::DrawPendingGraphs() {
     // The read-out or the box of a mouse that stands still is drawn again at its next move.
 }
 
-void DataForm::GraphPressed(int c, const GraphNavigation::Point& p) {
-    if (!navigation_enabled_ || dragging_) {
-        return;
-    }
+DataViewModel::Plot DataForm::PlotOf(int c) const {
     const GraphDrawing& d = Graph(c)->Drawing();
-    drag_from_ = GraphNavigation::ClampToPlot(p, d.date_scale.centre, d.dates, d.values);
-    drag_channel_ = c;
-    dragging_ = true;
+    return {d.date_scale.centre, d.dates, d.values};
+}
+
+void DataForm::GraphPressed(int c, const GraphNavigation::Point& p) {
+    model_.PressGraph(c, p, PlotOf(c));
 }
 
 void DataForm::GraphMoved(int c, const GraphNavigation::Point& p) {
-    if (dragging_) {
-        if (c != drag_channel_) {
-            return;
+    if (model_.Dragging()) {
+        if (const auto box = model_.DragTo(c, p, PlotOf(c))) {
+            Graph(c)->ShowDragBox(box->from, box->to, box->valid);
         }
-        const GraphDrawing& d = Graph(c)->Drawing();
-        const GraphNavigation::Point to =
-            GraphNavigation::ClampToPlot(p, d.date_scale.centre, d.dates, d.values);
-        Graph(c)->ShowDragBox(drag_from_, to, GraphNavigation::BoxIsValid(drag_from_, to));
         return;
     }
     // The read-out: the nearest sample's date and value on every shown graph.
-    const GraphDrawing& here = Graph(c)->Drawing();
-    const std::size_t k =
-        GraphNavigation::NearestSampleIndex(data_.dates, here.date_scale.centre, p.x, here.dates);
+    const std::size_t k = model_.NearestSample(p, PlotOf(c));
     if (k < 1) {
         return;
     }
-    const double date = data_.dates[k - 1];
     for (std::size_t i = 0; i < graph_controls_.size(); ++i) {
         GraphPicture* graph = graph_controls_[i].graph;
         if (!graph_controls_[i].check->isChecked() || !graph->Drawing().IsDrawn()) {
             continue;
         }
-        const GraphDrawing& d = graph->Drawing();
-        const double value = data_.channels[i].values[k - 1];
+        const DataViewModel::ReadOut r =
+            model_.ReadOutOf(k, static_cast<int>(i), PlotOf(static_cast<int>(i)));
         GraphPicture::ReadOut read_out;
-        read_out.text = FormatDate(date, u"yyyy/mm/dd hh:nn:ss") + QStringLiteral("   ") +
-                        FormatNumber(value, u"0.00");
-        read_out.point_shown = d.values.low <= value && value <= d.values.high;
-        read_out.point = QPointF(date - d.date_scale.centre, value);
+        read_out.text = r.text;
+        read_out.point_shown = r.point_shown;
+        read_out.point = QPointF(r.point.x, r.point.y);
         graph->ShowReadOut(read_out);
     }
 }
 
 void DataForm::GraphReleased(int c, const GraphNavigation::Point& p) {
-    if (!dragging_ || c != drag_channel_) {
-        return;
+    // An applied box has its graphs drawn again through the model's announcement.
+    if (model_.ReleaseGraph(c, p, PlotOf(c)) == DataViewModel::Release::Refused) {
+        Graph(c)->Restore();
     }
-    dragging_ = false;
-    GraphPicture* graph = Graph(c);
-    const GraphDrawing& d = graph->Drawing();
-    const GraphNavigation::Point to =
-        GraphNavigation::ClampToPlot(p, d.date_scale.centre, d.dates, d.values);
-    if (!GraphNavigation::BoxIsValid(drag_from_, to)) {
-        graph->Restore();
-        return;
-    }
-    const GraphNavigation::BoxRanges box =
-        GraphNavigation::BoxSelection(drag_from_, to, d.date_scale.centre);
-    ChannelRecord& record = channels_[static_cast<std::size_t>(c)];
-    record.shown_bottom = box.values.low;
-    record.shown_top = box.values.high;
-    shown_start_ = box.dates.low;
-    shown_end_ = box.dates.high;
-    RedrawGraphs();
 }

@@ -78,7 +78,7 @@ class InfoPanel final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (form_.LayoutReady() == 0) {
+        if (form_.LayoutReady() == DataViewModel::LayoutState::NotReady) {
             return;
         }
         QPainter p(this);
@@ -315,7 +315,7 @@ void DataForm::SetCaptions() {
     toggle_->setText(MessageText(7));
 
     // The panel is as high as its design, or as its information rows need in the font in use.
-    const PanelLines lines = LinesFor(top_panel_->font(), data_.data_form_type);
+    const PanelLines lines = LinesFor(top_panel_->font(), Data().data_form_type);
     remembered_panel_height_ =
         DataFormLayout::ShownPanelHeight(lines.row_tops.back() + lines.row_height);
 }
@@ -330,8 +330,8 @@ void DataForm::BuildChannelControls() {
     graph_controls_.clear();
     std::vector<double> label_widths;
     double label_height = 0;
-    for (std::size_t c = 0; c < channels_.size(); ++c) {
-        const int kind = channels_[c].kind;
+    for (std::size_t c = 0; c < Channels().size(); ++c) {
+        const int kind = Channels()[c].kind;
         const QString n = QString::number(c);
         GraphControls g;
         g.graph = new GraphPicture(graph_page_);
@@ -428,7 +428,7 @@ void DataForm::LayOutGraphPage() {
         g.check->setEnabled(place.check_enabled);
         g.close->setEnabled(place.close_enabled);
         for (QPushButton* b : g.value_frame->findChildren<QPushButton*>()) {
-            b->setEnabled(navigation_enabled_);
+            b->setEnabled(NavigationEnabled());
         }
         g.graph->setVisible(place.shown);
         g.side_panel->setVisible(place.shown);
@@ -450,10 +450,10 @@ void DataForm::LayOutGraphPage() {
         inner + Twips::PointToPixels(graph_layout_.date_frame.left, graph_layout_.date_frame.top));
     graph_print_out_command_->move(inner + Twips::PointToPixels(graph_layout_.print_button.left,
                                                                 graph_layout_.print_button.top));
-    just_command_->setEnabled(navigation_enabled_);
-    date_frame_->setEnabled(navigation_enabled_);
+    just_command_->setEnabled(NavigationEnabled());
+    date_frame_->setEnabled(NavigationEnabled());
     // Sizes, shown channels or ranges may have changed: every shown graph is drawn again.
     RedrawGraphs();
     // The graph print button follows navigation; it stays off while a run measures.
-    graph_print_out_command_->setEnabled(navigation_enabled_ && !IsMeasuring());
+    graph_print_out_command_->setEnabled(NavigationEnabled() && !IsMeasuring());
 }

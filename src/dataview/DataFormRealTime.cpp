@@ -21,13 +21,6 @@
 #include "dataview/RealTimeRecorder.h"
 #include "text/LangageSet.h"
 
-namespace {
-
-// The shown value range of a channel reaches this far past the running extremes.
-constexpr double kAutoScrollMargin = 2.5;
-
-}  // namespace
-
 QPushButton* DataForm::RealEndCommand() const {
     return real_frame_->findChild<QPushButton*>(QStringLiteral("RealCommand1"));
 }
@@ -74,13 +67,14 @@ void DataForm::RealEnd() {
 }
 
 void DataForm::TakeRealSample() {
-    if (data_.SampleCount() == 0) {
+    if (Data().SampleCount() == 0) {
         // The first sample fills the window as any data set does; its type brings the real-time
         // frame and the moving view (BeginRealTimeView).
         AllDataSet(recorder_->Data());
         return;
     }
-    AppendRealSample();
+    // A sample taken in is shown by ShowAppendedSample.
+    model_.AppendSample(recorder_->Data());
 }
 
 void DataForm::TellJournalFailure(const QString& why) {
@@ -93,11 +87,7 @@ void DataForm::TellJournalFailure(const QString& why) {
 
 void DataForm::BeginRealTimeView() {
     // Sized for a whole run once, so that appending never moves the columns.
-    data_.dates.reserve(RealTimeRecorder::kMaxSamples);
-    data_.marks.reserve(RealTimeRecorder::kMaxSamples);
-    for (DataChannel& channel : data_.channels) {
-        channel.values.reserve(RealTimeRecorder::kMaxSamples);
-    }
+    model_.ReserveForRun(RealTimeRecorder::kMaxSamples);
     // The label right after its box, at the same top; the frame ends a little after the label.
     QCheckBox* check = RealAutoCheck();
     auto* label = real_frame_->findChild<QLabel*>(QStringLiteral("RealAutoLabel"));
@@ -108,58 +98,22 @@ void DataForm::BeginRealTimeView() {
     SetAutoScrollRanges();
 }
 
-void DataForm::AppendRealSample() {
-    const DataSet& taken = recorder_->Data();
-    if (taken.dates.empty() || data_.SampleCount() >= RealTimeRecorder::kMaxSamples) {
-        return;
-    }
-    layout_ready_ = 0;
-    // The recorder has kept the date in the domain and not before the one before it.
-    const double date = taken.dates.back();
-    data_.dates.push_back(date);
-    data_.marks.push_back(0);
-    const std::size_t n = data_.dates.size();
-    for (std::size_t c = 0; c < data_.channels.size(); ++c) {
-        const std::vector<double>& from = taken.channels[c].values;
-        std::vector<double>& values = data_.channels[c].values;
-        values.push_back(from.empty() ? 0.0 : from.back());
-        // Ties keep the earliest sample.
-        ChannelExtremes& e = channels_[c].extremes;
-        if (values.back() > values[e.largest]) {
-            e.largest = n - 1;
-        }
-        if (values.back() < values[e.smallest]) {
-            e.smallest = n - 1;
-        }
-    }
-    HardStatus& info = data_.hard_stat;
-    info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data_.dates.front());
-    info[HardStatusField::LastRecordTime] = FieldValue::DateTime(date);
-    info[HardStatusField::RecordCount] = FieldValue::Integer(static_cast<std::int64_t>(n));
-    saved_ = false;
+void DataForm::ShowAppendedSample() {
     list_view_->Append();
-    layout_ready_ = 3;  // grown by a sample
     ApplyAutoScroll();
     top_panel_->update();
 }
 
 void DataForm::SetAutoScrollRanges() {
-    if (!RealAutoCheck()->isChecked()) {
-        navigation_enabled_ = true;
-        return;
-    }
-    navigation_enabled_ = false;
-    if (recorder_ == nullptr || recorder_->RealState() != 1) {
+    const bool following = RealAutoCheck()->isChecked();
+    model_.SetNavigationEnabled(!following);
+    if (!following || recorder_ == nullptr || recorder_->RealState() != 1) {
         return;  // no moving window yet: the fitted view stays
     }
-    shown_start_ = recorder_->WindowStart();
-    shown_end_ = recorder_->WindowEnd();
-    const std::vector<double>& top = recorder_->RunningMaximum();
-    const std::vector<double>& bottom = recorder_->RunningMinimum();
-    for (std::size_t c = 0; c < channels_.size() && c < top.size(); ++c) {
-        channels_[c].shown_top = top[c] + kAutoScrollMargin;
-        channels_[c].shown_bottom = bottom[c] - kAutoScrollMargin;
-    }
+    // Quiet: the layout that follows draws every graph again, and a minimised window none.
+    const QSignalBlocker quiet(model_);
+    model_.FollowMovingWindow({recorder_->WindowStart(), recorder_->WindowEnd()},
+                              recorder_->RunningMaximum(), recorder_->RunningMinimum());
 }
 
 void DataForm::ApplyAutoScroll() {
@@ -188,7 +142,7 @@ void DataForm::FinishRealTime() {
         real_end_lets_go_ = FileSaveCheck();
         return;
     }
-    if (data_.SampleCount() < 1) {
+    if (Data().SampleCount() < 1) {
         // Not a sample taken: the window goes without a question.
         unloading_ = true;
         QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -200,11 +154,7 @@ void DataForm::FinishRealTime() {
 
 void DataForm::ShowRunEnded() {
     // The columns give back the room kept for a whole run.
-    data_.dates.shrink_to_fit();
-    data_.marks.shrink_to_fit();
-    for (DataChannel& channel : data_.channels) {
-        channel.values.shrink_to_fit();
-    }
+    model_.GiveBackRoom();
     file_save_command_->setEnabled(true);
     print_out_command_->setEnabled(true);
     real_frame_->hide();

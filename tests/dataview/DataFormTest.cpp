@@ -147,7 +147,7 @@ TEST_F(DataFormTest, CaptionPanelTitleAndSaveStateForEachKindOfData) {
         EXPECT_EQ(form->FileSaveCommand()->isEnabled(), c.save_enabled);
         EXPECT_EQ(form->SavedFlag(), c.saved);
         EXPECT_EQ(form->RealFrame()->isVisibleTo(form), c.type == kRealTimeData);
-        EXPECT_EQ(form->LayoutReady(), 1);
+        EXPECT_EQ(form->LayoutReady(), DataViewModel::LayoutState::Ready);
         EXPECT_TRUE(form->isVisible());
         // The list prints at any time; the graphs print when they can be navigated (not while a
         // real-time window scrolls by itself).
