@@ -86,38 +86,21 @@ FtStatus Ftd2xxLinux::ListDeviceText(std::uint32_t index, char* buffer, std::uin
 }
 
 FtStatus Ftd2xxLinux::Open(int index, FtHandle* handle) {
-    if (handle == nullptr) {
-        return kFtInvalidParameter;
-    }
-    const auto devices = ListDevices();
-    if (index < 0 || static_cast<std::size_t>(index) >= devices.size()) {
-        return kFtDeviceNotFound;
-    }
     // The USB device itself is only claimed when a bit mode is set: the serial driver keeps it
     // the rest of the time.
-    const FtHandle h = next_handle_++;
-    open_[h] = devices[static_cast<std::size_t>(index)];
-    *handle = h;
-    return kFtOk;
+    return handles_.Open(ListDevices(), index, handle);
 }
 
 FtStatus Ftd2xxLinux::GetComPortNumber(FtHandle handle, std::int32_t* com_port) {
-    const auto it = open_.find(handle);
-    if (it == open_.end()) {
-        return kFtInvalidHandle;
-    }
-    if (com_port == nullptr) {
-        return kFtInvalidParameter;
-    }
-    *com_port = it->second.com_port > 0 ? it->second.com_port : -1;
-    return kFtOk;
+    return handles_.ComPortNumber(handle, com_port);
 }
 
 FtStatus Ftd2xxLinux::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_t mode) {
-    const auto it = open_.find(handle);
-    if (it == open_.end()) {
+    const auto* open = handles_.Find(handle);
+    if (open == nullptr) {
         return kFtInvalidHandle;
     }
+    const UsbDevice& device = open->device;
     ftdi_context* ftdi = ftdi_new();
     if (ftdi == nullptr) {
         return kFtIoError;
@@ -125,8 +108,8 @@ FtStatus Ftd2xxLinux::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_
     // Take the bridge from the serial driver for the pulse and give it back on close.
     ftdi->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
     FtStatus status = kFtDeviceNotOpened;
-    if (ftdi_usb_open_bus_addr(ftdi, static_cast<std::uint8_t>(it->second.bus_number),
-                               static_cast<std::uint8_t>(it->second.device_address)) == 0) {
+    if (ftdi_usb_open_bus_addr(ftdi, static_cast<std::uint8_t>(device.bus_number),
+                               static_cast<std::uint8_t>(device.device_address)) == 0) {
         status = ftdi_set_bitmode(ftdi, mask, mode) == 0 ? kFtOk : kFtIoError;
         ftdi_usb_close(ftdi);
     }
@@ -135,5 +118,5 @@ FtStatus Ftd2xxLinux::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_
 }
 
 FtStatus Ftd2xxLinux::Close(FtHandle handle) {
-    return open_.erase(handle) == 1 ? kFtOk : kFtInvalidHandle;
+    return handles_.Close(handle);
 }

@@ -4,9 +4,9 @@
 // kernel's serial driver when it closes.
 #pragma once
 
-#include <map>
 #include <vector>
 
+#include "platform/FtHandleTable.h"
 #include "platform/Ftd2xx.h"
 
 class Ftd2xxLinux final : public Ftd2xx {
@@ -35,6 +35,5 @@ class Ftd2xxLinux final : public Ftd2xx {
 
   private:
     QString root_;
-    std::map<FtHandle, UsbDevice> open_;
-    FtHandle next_handle_ = 1;
+    FtHandleTable<UsbDevice> handles_;
 };

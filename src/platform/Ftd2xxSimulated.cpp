@@ -25,42 +25,22 @@ FtStatus Ftd2xxSimulated::ListDeviceText(std::uint32_t index, char* buffer, std:
 }
 
 FtStatus Ftd2xxSimulated::Open(int index, FtHandle* handle) {
-    const auto devices = SimulatedBus::ReadDevices(folder_);
-    if (handle == nullptr) {
-        return kFtInvalidParameter;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= devices.size()) {
-        return kFtDeviceNotFound;
-    }
-    const FtHandle h = next_handle_++;
-    open_[h] = {index, devices[static_cast<std::size_t>(index)]};
-    *handle = h;
-    return kFtOk;
+    return handles_.Open(SimulatedBus::ReadDevices(folder_), index, handle);
 }
 
 FtStatus Ftd2xxSimulated::GetComPortNumber(FtHandle handle, std::int32_t* com_port) {
-    const auto it = open_.find(handle);
-    if (it == open_.end()) {
-        return kFtInvalidHandle;
-    }
-    if (com_port == nullptr) {
-        return kFtInvalidParameter;
-    }
-    // A bridge without a serial port number reports none (-1), as the real library does.
-    *com_port = it->second.second.com_port > 0 ? it->second.second.com_port : -1;
-    return kFtOk;
+    return handles_.ComPortNumber(handle, com_port);
 }
 
 FtStatus Ftd2xxSimulated::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_t mode) {
-    const auto it = open_.find(handle);
-    if (it == open_.end()) {
+    const auto* open = handles_.Find(handle);
+    if (open == nullptr) {
         return kFtInvalidHandle;
     }
-    SimulatedBus::AppendLineLog(folder_, it->second.first, it->second.second.serial_number, mode,
-                                mask);
+    SimulatedBus::AppendLineLog(folder_, open->index, open->device.serial_number, mode, mask);
     return kFtOk;
 }
 
 FtStatus Ftd2xxSimulated::Close(FtHandle handle) {
-    return open_.erase(handle) == 1 ? kFtOk : kFtInvalidHandle;
+    return handles_.Close(handle);
 }

@@ -2,9 +2,7 @@
 // at each call so that plugging and pulling out show at once.
 #pragma once
 
-#include <map>
-
-#include "platform/Ftd2xx.h"
+#include "platform/FtHandleTable.h"
 #include "platform/SimulatedBus.h"
 
 class Ftd2xxSimulated final : public Ftd2xx {
@@ -20,7 +18,5 @@ class Ftd2xxSimulated final : public Ftd2xx {
 
   private:
     QString folder_;
-    // Open handles: handle → device as it was at open.
-    std::map<FtHandle, std::pair<int, SimulatedDevice>> open_;
-    FtHandle next_handle_ = 1;
+    FtHandleTable<SimulatedDevice> handles_;
 };

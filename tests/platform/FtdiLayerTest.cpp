@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/FtHandleTable.h"
 #include "platform/Ftd2xxLinux.h"
 #include "platform/PortPaths.h"
 #include "platform/SimulatedBus.h"
@@ -62,6 +63,43 @@ TEST(Ftd2xxLinux, ListsFtdiDevicesInBusPathOrder) {
     EXPECT_EQ(com, -1);  // no COM port, as the vendor library reports it
     EXPECT_EQ(ftdi.Close(handle), kFtOk);
     EXPECT_NE(ftdi.GetComPortNumber(handle, &com), kFtOk);
+}
+
+TEST(FtHandleTable, AHandleKeepsTheDeviceAsItWasOpened) {
+    struct Device {
+        const char* name;
+        int com_port;
+    };
+    std::vector<Device> bus = {{"first", 4}, {"second", 0}};
+    FtHandleTable<Device> table;
+    FtHandle unused = 77;
+    EXPECT_EQ(table.Open(bus, 2, &unused), kFtDeviceNotFound);
+    EXPECT_EQ(table.Open(bus, -1, &unused), kFtDeviceNotFound);
+    EXPECT_EQ(table.Open(bus, 0, nullptr), kFtInvalidParameter);
+    EXPECT_EQ(unused, 77);
+
+    FtHandle second = 0;
+    FtHandle first = 0;
+    ASSERT_EQ(table.Open(bus, 1, &second), kFtOk);
+    ASSERT_EQ(table.Open(bus, 0, &first), kFtOk);
+    EXPECT_NE(first, second);
+    bus.clear();  // pulled out after opening: the handles still stand for what was opened
+    ASSERT_NE(table.Find(second), nullptr);
+    EXPECT_EQ(table.Find(second)->index, 1);
+    EXPECT_STREQ(table.Find(second)->device.name, "second");
+
+    std::int32_t com = 0;
+    EXPECT_EQ(table.ComPortNumber(first, &com), kFtOk);
+    EXPECT_EQ(com, 4);
+    EXPECT_EQ(table.ComPortNumber(second, &com), kFtOk);
+    EXPECT_EQ(com, -1);  // no COM port
+    EXPECT_EQ(table.ComPortNumber(first, nullptr), kFtInvalidParameter);
+
+    EXPECT_EQ(table.Close(first), kFtOk);
+    EXPECT_EQ(table.Close(first), kFtInvalidHandle);
+    EXPECT_EQ(table.Find(first), nullptr);
+    EXPECT_EQ(table.ComPortNumber(first, &com), kFtInvalidHandle);
+    EXPECT_NE(table.Find(second), nullptr);
 }
 
 }  // namespace
