@@ -74,7 +74,7 @@ void BM_ReadDataFile(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::optional<DataSet> data = ReadDataFile(path);
+        DataFileResult data = ReadDataFile(path);
         if (!data || data->SampleCount() != kSamples) {
             state.SkipWithError("read failed");
             return;

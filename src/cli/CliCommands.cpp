@@ -12,6 +12,7 @@
 #include "cli/CliOutput.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
+#include "datafile/DataFileReader.h"
 #include "dataview/DataSetInfo.h"
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
@@ -242,6 +243,28 @@ int SetInterval(CliSession& session, const QStringList& list) {
     });
 }
 
+QString ReadFailureText(const DataFileError& error, Language language) {
+    const int lang = static_cast<int>(language);
+    QString cause = ::ReadFailureText(lang, static_cast<int>(error.reason));
+    switch (error.reason) {
+        case DataFileFailure::TooLarge:
+            cause = cause.arg(kMaxDataFileBytes >> 20);
+            break;
+        case DataFileFailure::TooManyLines:
+            cause = cause.arg(kMaxDataFileLines);
+            break;
+        case DataFileFailure::TooManyColumns:
+            cause = cause.arg(kMaxDataFileColumns);
+            break;
+        case DataFileFailure::TooManyValues:
+            cause = cause.arg(kMaxDataFileValues);
+            break;
+        default:
+            break;
+    }
+    return error.line > 0 ? FileLineText(lang, error.line) + QStringLiteral(": ") + cause : cause;
+}
+
 int Inspect(const QStringList& list) {
     CliArgs args(list);
     const bool json = args.Flag(QStringLiteral("--json"));
@@ -253,8 +276,15 @@ int Inspect(const QStringList& list) {
         return UsageError(QStringLiteral("inspect"),
                           CliLanguage::Say("the file is missing", "ファイルがありません"));
     }
-    auto data = ReadDataFile(*path);
-    if (!data || data->SampleCount() == 0) {
+    DataFileResult data = ReadDataFile(*path);
+    if (!data) {
+        if (json) {
+            PrintJson(ReadFailureObject(data.error(), *path));
+        }
+        PrintErr(MessageText(57));
+        return Failed(ReadFailureText(data.error(), CliLanguage::Current()));
+    }
+    if (data->SampleCount() == 0) {
         return Failed(MessageText(57));
     }
     const DataSet window = WindowDataSet(std::move(*data));

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "cli/CliSession.h"
+#include "datafile/DataFileError.h"
+#include "text/LangageSet.h"
 
 namespace CliCommands {
 
@@ -22,7 +24,8 @@ int SetId(CliSession& session, const QStringList& args);
 int SetMode(CliSession& session, const QStringList& args);
 int SetInterval(CliSession& session, const QStringList& args);
 int RealTime(CliSession& session, const QStringList& args);
-// Needs no logger.
+// Needs no logger. A file that does not read fails with the cause and its line on standard
+// error (and, with --json, the failure object on standard output).
 int Inspect(const QStringList& args);
 // Needs no logger: the journal of a real-time run that did not end normally.
 int Recover(const QStringList& args);
@@ -42,6 +45,10 @@ bool PanelAllows(CliSession& session, PanelAction action);
 bool WriteWindow(CliSession& session, const DataSet& window, const QString& path);
 // "once" or "loop" (or the mode words themselves) as record mode 13 or 14.
 std::optional<int> ModeOf(const QString& text);
+
+// Why a data file did not read, in `language`: "line 12: the date is not a date", or the cause
+// alone when it belongs to no line.
+QString ReadFailureText(const DataFileError& error, Language language);
 
 // Usage texts: the whole program, or one command.
 QString Usage();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -163,23 +164,6 @@ QJsonValue Fahrenheit(const FieldValue& fahrenheit, const FieldValue& celsius) {
     return QJsonValue::Null;
 }
 
-QString ChannelKey(int kind) {
-    switch (kind) {
-        case kKindTemperatureC:
-            return QStringLiteral("temperature_c");
-        case kKindTemperatureF:
-            return QStringLiteral("temperature_f");
-        case kKindHumidity:
-            return QStringLiteral("humidity");
-        case kKindDewPointC:
-            return QStringLiteral("dew_point_c");
-        case kKindDewPointF:
-            return QStringLiteral("dew_point_f");
-        default:
-            return QStringLiteral("kind_%1").arg(kind);
-    }
-}
-
 QJsonObject ChannelObject(const DataChannel& channel, const std::vector<double>& dates) {
     const std::size_t count = std::min(channel.values.size(), dates.size());
     if (count == 0) {
@@ -215,6 +199,16 @@ QJsonValue SourceOf(int data_form_type) {
 }
 
 }  // namespace
+
+QString ChannelKey(int kind) {
+    // In the order of the value kinds, temperature in °C (11) to dew point in °F (15).
+    static constexpr std::array<const char*, 5> kKeys = {"temperature_c", "temperature_f",
+                                                         "humidity", "dew_point_c", "dew_point_f"};
+    if (kind < kKindTemperatureC || kind > kKindDewPointF) {
+        return QString();
+    }
+    return QString::fromLatin1(kKeys[static_cast<std::size_t>(kind - kKindTemperatureC)]);
+}
 
 QJsonObject InfoObject(const HardStatus& r, TempMode temp_mode) {
     const bool reserved = Holds(r[F::ReservationState], kReserved);
@@ -256,16 +250,25 @@ QJsonObject InfoObject(const HardStatus& r, TempMode temp_mode) {
     return o;
 }
 
+namespace {
+
+QJsonValue AbsolutePathOf(const QString& path) {
+    return path.isEmpty() ? QJsonValue::Null : QJsonValue(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
 QJsonObject SummaryObject(const DataSet& data, const QString& written_path) {
     QJsonObject channels;
     for (const DataChannel& channel : data.channels) {
-        channels.insert(ChannelKey(channel.kind), ChannelObject(channel, data.dates));
+        const QString key = ChannelKey(channel.kind);
+        channels.insert(key.isEmpty() ? QStringLiteral("kind_%1").arg(channel.kind) : key,
+                        ChannelObject(channel, data.dates));
     }
     const HardStatus& r = data.hard_stat;
     return {
         {"format", kFormat},
-        {"file", written_path.isEmpty() ? QJsonValue::Null
-                                        : QJsonValue(QFileInfo(written_path).absoluteFilePath())},
+        {"file", AbsolutePathOf(written_path)},
         {"source", SourceOf(data.data_form_type)},
         {"id", TextOf(r[F::RecognitionName])},
         {"samples", static_cast<qint64>(data.SampleCount())},
@@ -274,4 +277,12 @@ QJsonObject SummaryObject(const DataSet& data, const QString& written_path) {
         {"interval_s", SecondsOf(r[F::IntervalValue], r[F::IntervalUnit])},
         {"channels", channels},
     };
+}
+
+QJsonObject ReadFailureObject(const DataFileError& error, const QString& path) {
+    const QJsonObject failure{
+        {"reason", QString::fromLatin1(FailureKey(error.reason))},
+        {"line", error.line > 0 ? QJsonValue(static_cast<qint64>(error.line)) : QJsonValue::Null},
+    };
+    return {{"format", kFormat}, {"file", AbsolutePathOf(path)}, {"error", failure}};
 }

@@ -51,6 +51,12 @@
 //              "humidity", "dew_point_c", "dew_point_f":
 //                max, max_at, min, min_at, average (to hundredths)
 //              the date of an extreme reached more than once is its first.
+//
+// The failure object (inspect --json of a file that does not read):
+//   format     1
+//   file       absolute path of the file
+//   error      reason: the failure's stable name (FailureKey, "value_not_finite", ...);
+//              line: the file's line it was found on, from 1; null when it is the whole file's
 #pragma once
 
 #include <QJsonObject>
@@ -59,6 +65,12 @@
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
 #include "common/TempMode.h"
+#include "datafile/DataFileError.h"
 
 QJsonObject InfoObject(const HardStatus& record, TempMode temp_mode);
 QJsonObject SummaryObject(const DataSet& data, const QString& written_path);
+QJsonObject ReadFailureObject(const DataFileError& error, const QString& path);
+
+// The key of a kind of value, in the summary's channels and in the live lines: temperature_c,
+// temperature_f, humidity, dew_point_c, dew_point_f; empty for any other kind.
+QString ChannelKey(int kind);

@@ -7,9 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 
+#include "cli/CliJson.h"
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "datafile/DataFileWriter.h"
@@ -17,17 +17,6 @@
 namespace CliLiveOutput {
 
 namespace {
-
-// The number as the data file writes it: the shortest text of at most 15 significant digits.
-void AppendNumber(double value, QByteArray& out) {
-    if (value == 0.0) {
-        out.append('0');
-        return;
-    }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    out.append(buf, static_cast<qsizetype>(res.ptr - buf));
-}
 
 // Backslash before the characters the line protocol gives a meaning in a tag value.
 QByteArray InfluxTagValue(const QString& text) {
@@ -79,23 +68,6 @@ Sample NewestSample(const DataSet& data, std::size_t number, const QString& logg
     return sample;
 }
 
-QString FieldName(int kind) {
-    switch (kind) {
-        case kKindTemperatureC:
-            return QStringLiteral("temperature_c");
-        case kKindTemperatureF:
-            return QStringLiteral("temperature_f");
-        case kKindHumidity:
-            return QStringLiteral("humidity");
-        case kKindDewPointC:
-            return QStringLiteral("dew_point_c");
-        case kKindDewPointF:
-            return QStringLiteral("dew_point_f");
-        default:
-            return QString();
-    }
-}
-
 qint64 UnixNanoseconds(double date) {
     return QDateTimeFromDayNumber(date).toSecsSinceEpoch() * qint64{1'000'000'000};
 }
@@ -117,7 +89,7 @@ QByteArray JsonLine(const Sample& sample) {
     object.insert(QStringLiteral("date"), GeneralDateText(sample.date));
     object.insert(QStringLiteral("time"), IsoLocalTime(sample.date));
     for (const DataChannel& channel : sample.channels) {
-        const QString name = FieldName(channel.kind);
+        const QString name = ChannelKey(channel.kind);
         if (!name.isEmpty()) {
             object.insert(name, channel.values.front());
         }
@@ -132,12 +104,12 @@ QByteArray InfluxLine(const Sample& sample) {
     }
     char separator = ' ';
     for (const DataChannel& channel : sample.channels) {
-        const QString name = FieldName(channel.kind);
+        const QString name = ChannelKey(channel.kind);
         if (name.isEmpty()) {
             continue;
         }
         line.append(separator).append(name.toLatin1()).append('=');
-        AppendNumber(channel.values.front(), line);
+        AppendDataFileNumber(channel.values.front(), line);
         separator = ',';
     }
     line.append(' ').append(QByteArray::number(UnixNanoseconds(sample.date)));

@@ -31,10 +31,6 @@ struct Sample {
 // The newest sample of a data set (which must hold at least one), numbered `number`.
 Sample NewestSample(const DataSet& data, std::size_t number, const QString& logger_id);
 
-// The field name of a kind of value: temperature_c, temperature_f, humidity, dew_point_c,
-// dew_point_f; empty for any other kind.
-QString FieldName(int kind);
-
 // Whole nanoseconds since the Unix epoch of a local day number (to the second).
 qint64 UnixNanoseconds(double date);
 

@@ -4,9 +4,12 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 #include "common/DataSet.h"
+#include "datafile/DataFileError.h"
+
+// A data set read from a data file, or why it could not be read.
+using DataFileResult = ReadResult<DataSet>;
 
 // Writes the data set's head (kind of data and seven information lines from hard_stat), an empty
 // line, the title line and one line per sample. The file is written under a temporary name in the
@@ -18,12 +21,13 @@ bool WriteDataFile(const QString& path, const DataSet& data);
 // Reads a data file. On success the data set holds the value columns in file order, the dates,
 // the date column's title, data_form_type kFileData, no segment marks, and a fresh hard_stat with
 // fields 17, 8, 9, 0 and 1 from the head, 26 and 27 the first and last date, 10 the sample count
-// and 28 the file name. No value is ever made up: the read fails when the file has no title line,
-// no date column, no value column or no sample line, when a sample's date cell is empty or not a
-// date, when a value is not a finite number, or when it has more than 1,000,001 lines. Rows of
-// empty cells (",,,,", as spreadsheets write them) are skipped like empty lines, and a last row
-// cut short (no line end after it, and missing cells or a cell cut inside its number or date) is
-// left out, so a file touched by a spreadsheet or cut by a crash opens with its whole samples.
-// every_1000_rows runs after each thousand sample lines so a user interface can handle events.
-std::optional<DataSet> ReadDataFile(const QString& path,
-                                    const std::function<void()>& every_1000_rows = {});
+// and 28 the file name. No value is ever made up: the read fails when the file cannot be read,
+// has more than 128 MB or 1,000,001 lines, is empty, has no title line, no date column, no value
+// column or no sample line, when a sample's date cell is empty or not a date, when a value is not
+// a finite number, or when the title line or the number of values is past its limit; the
+// failure says which, and on which line. Rows of empty cells (",,,,", as spreadsheets write them)
+// are skipped like empty lines, and a last row cut short (no line end after it, and missing cells
+// or a cell cut inside its number or date) is left out, so a file touched by a spreadsheet or cut
+// by a crash opens with its whole samples. every_1000_rows runs after each thousand sample lines
+// so a user interface can handle events.
+DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows = {});

@@ -23,9 +23,9 @@ QString TextLines::Text(std::size_t index) const {
     return DecodeShiftJis(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
 }
 
-std::optional<TextLines> SplitTextLines(QByteArray bytes) {
+ReadResult<TextLines> SplitTextLines(QByteArray bytes) {
     if (bytes.size() > kMaxDataFileBytes) {
-        return std::nullopt;
+        return DataFileError{DataFileFailure::TooLarge, 0};
     }
     TextLines lines;
     const char* const data = bytes.constData();
@@ -41,7 +41,8 @@ std::optional<TextLines> SplitTextLines(QByteArray bytes) {
             cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
         lines.spans_.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(end)});
         if (lines.spans_.size() > kMaxDataFileLines) {
-            return std::nullopt;
+            return DataFileError{DataFileFailure::TooManyLines,
+                                 static_cast<qsizetype>(lines.spans_.size())};
         }
         pos = end + 1;
         if (pos < size && data[pos] == '\n') {
@@ -52,19 +53,23 @@ std::optional<TextLines> SplitTextLines(QByteArray bytes) {
     return lines;
 }
 
-std::optional<TextLines> ReadTextLines(const QString& path) {
+ReadResult<TextLines> ReadTextLines(const QString& path) {
+    constexpr DataFileError kNotReadable{DataFileFailure::NotReadable, 0};
     // Only a regular file: a FIFO or a device could block or never end.
     const QFileInfo info(path);
     if (!info.isFile()) {
-        return std::nullopt;
+        return kNotReadable;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+        return kNotReadable;
     }
     const qint64 size = file.size();
-    if (size < 0 || size > kMaxDataFileBytes) {
-        return std::nullopt;
+    if (size < 0) {
+        return kNotReadable;
+    }
+    if (size > kMaxDataFileBytes) {
+        return DataFileError{DataFileFailure::TooLarge, 0};
     }
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
     AdviseHugePages(bytes.constData(), static_cast<std::size_t>(size));
@@ -72,7 +77,7 @@ std::optional<TextLines> ReadTextLines(const QString& path) {
     while (done < size) {
         const qint64 got = file.read(bytes.data() + done, size - done);
         if (got < 0) {
-            return std::nullopt;
+            return kNotReadable;
         }
         if (got == 0) {
             break;  // the file shrank while being read: keep what is there

@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "datafile/DataFileError.h"
 
 // The most lines a data file may hold: a title line and up to a million more.
 inline constexpr std::size_t kMaxDataFileLines = 1'000'001;
@@ -44,18 +45,18 @@ class TextLines {
     QByteArray bytes_;
     std::vector<Span> spans_;
 
-    friend std::optional<TextLines> SplitTextLines(QByteArray bytes);
+    friend ReadResult<TextLines> SplitTextLines(QByteArray bytes);
 };
 
 // Splits bytes into lines: a line ends at CR, at CR LF or at the end of the bytes, and its end is
 // not part of it; a lone LF stays inside the line. Bytes ending with a line end hold no empty
-// line after it, and no bytes hold no line. More than kMaxDataFileLines lines, or more than
-// kMaxDataFileBytes bytes, is a failure.
-std::optional<TextLines> SplitTextLines(QByteArray bytes);
+// line after it, and no bytes hold no line. More than kMaxDataFileBytes bytes fails as TooLarge
+// (no line), more than kMaxDataFileLines lines as TooManyLines on the first line past the limit.
+ReadResult<TextLines> SplitTextLines(QByteArray bytes);
 
-// Reads a whole regular file and splits it. Fails when the path is not a readable regular file,
-// is larger than kMaxDataFileBytes, or holds more than kMaxDataFileLines lines.
-std::optional<TextLines> ReadTextLines(const QString& path);
+// Reads a whole regular file and splits it. Fails as NotReadable when the path is not a readable
+// regular file, and as SplitTextLines does.
+ReadResult<TextLines> ReadTextLines(const QString& path);
 
 // Makes line `index` (code-page-932 bytes, without its line end) by appending it to `line`.
 using LineMaker = std::function<bool(std::size_t index, QByteArray& line)>;

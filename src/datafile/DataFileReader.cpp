@@ -203,14 +203,15 @@ QString FileNameOf(const QString& path) {
 namespace {
 
 // Names the columns from the title line's fields: the value columns go into `out` and each used
-// field gets its role (up to the last used field). False when the title names no date or no
-// value column, or has too many fields.
-bool ReadTitleLine(std::string_view title_line, ParsedColumns& out, std::vector<int>& roles) {
+// field gets its role (up to the last used field). The failure when the title line has too many
+// fields, or names no date or no value column.
+std::optional<DataFileFailure> ReadTitleLine(std::string_view title_line, ParsedColumns& out,
+                                             std::vector<int>& roles) {
     std::optional<std::size_t> date_column;
     std::size_t pos = 0;
     for (std::size_t j = 0;; ++j) {
         if (j >= kMaxDataFileColumns) {
-            return false;
+            return DataFileFailure::TooManyColumns;
         }
         const std::size_t comma = title_line.find(',', pos);
         const QString title = Decode(title_line.substr(
@@ -234,19 +235,29 @@ bool ReadTitleLine(std::string_view title_line, ParsedColumns& out, std::vector<
         }
         pos = comma + 1;
     }
-    if (!date_column || out.channels.empty()) {
-        return false;
+    if (!date_column) {
+        return DataFileFailure::NoDateColumn;
+    }
+    if (out.channels.empty()) {
+        return DataFileFailure::NoValueColumn;
     }
     // Fields past the last used column are never looked at.
     while (roles.back() == kIgnoredField) {
         roles.pop_back();
     }
-    return true;
+    return std::nullopt;
 }
 
-// Adds the date and the values of one non-empty sample line. False when its date cell is
-// missing or not a date, or a value is not finite.
-bool ReadSampleLine(std::string_view line, const std::vector<int>& roles, ParsedColumns& out) {
+// Whether every cell of a line is empty or blank (",,,," from a spreadsheet, or an empty line):
+// such a row holds no sample and is skipped.
+bool IsBlankRow(std::string_view line) {
+    return line.find_first_not_of(" \t,") == std::string_view::npos;
+}
+
+// Adds the date and the values of one non-empty sample line. The failure when its date cell is
+// missing, blank or not a date, or a value is not finite.
+std::optional<DataFileFailure> ReadSampleLine(std::string_view line, const std::vector<int>& roles,
+                                              ParsedColumns& out) {
     // A missing value cell reads as 0.
     for (DataChannel& channel : out.channels) {
         channel.values.push_back(0.0);
@@ -260,14 +271,14 @@ bool ReadSampleLine(std::string_view line, const std::vector<int>& roles, Parsed
         if (role == kDateField) {
             const std::optional<double> date = ParseGeneralDateText(cell);
             if (!date) {
-                return false;
+                return IsBlankRow(cell) ? DataFileFailure::DateMissing : DataFileFailure::NotADate;
             }
             out.dates.push_back(*date);
             has_date = true;
         } else if (role >= 0) {
             const double value = LeadingNumber(cell);
             if (!std::isfinite(value)) {
-                return false;
+                return DataFileFailure::ValueNotFinite;
             }
             out.channels[static_cast<std::size_t>(role)].values.back() = value;
         }
@@ -276,13 +287,7 @@ bool ReadSampleLine(std::string_view line, const std::vector<int>& roles, Parsed
         }
         pos = comma + 1;
     }
-    return has_date;
-}
-
-// Whether every cell of a line is empty or blank (",,,," from a spreadsheet, or an empty line):
-// such a row holds no sample and is skipped.
-bool IsBlankRow(std::string_view line) {
-    return line.find_first_not_of(" \t,") == std::string_view::npos;
+    return has_date ? std::nullopt : std::optional(DataFileFailure::DateMissing);
 }
 
 bool IsNumberBlank(char c) {
@@ -356,14 +361,13 @@ bool IsCutLastRow(std::string_view line, std::size_t title_fields, const std::ve
 
 }  // namespace
 
-std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
-                                          const std::function<void()>& every_1000_rows) {
-    ParsedColumns out;
-    std::vector<int> roles;
-    if (title_index >= lines.size() || !ReadTitleLine(lines[title_index], out, roles)) {
-        return std::nullopt;
-    }
-    // A file cut short while it was written keeps its whole samples: the cut last row is left out.
+namespace {
+
+// One past the last sample line: the end of the file, or the line before it when the file stops
+// without a line end inside its last row (a file cut short while it was written keeps its whole
+// samples).
+std::size_t SampleLinesEnd(const TextLines& lines, std::size_t title_index,
+                           const std::vector<int>& roles) {
     std::size_t end = lines.size();
     if (end > title_index + 1 && !lines.LastLineEnded()) {
         const std::string_view title_line = lines[title_index];
@@ -373,13 +377,37 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
             --end;
         }
     }
+    return end;
+}
+
+// The 1-based line number of line `index`.
+qsizetype LineNumber(std::size_t index) {
+    return static_cast<qsizetype>(index) + 1;
+}
+
+}  // namespace
+
+ReadResult<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
+                                       const std::function<void()>& every_1000_rows) {
+    if (title_index >= lines.size()) {
+        return DataFileError{DataFileFailure::NoTitleLine, 0};
+    }
+    ParsedColumns out;
+    std::vector<int> roles;
+    if (const auto failure = ReadTitleLine(lines[title_index], out, roles)) {
+        return DataFileError{*failure, LineNumber(title_index)};
+    }
+    const std::size_t end = SampleLinesEnd(lines, title_index, roles);
     // Columns are made once, for the number of sample lines.
     std::size_t row_count = 0;
     for (std::size_t r = title_index + 1; r < end; ++r) {
         row_count += IsBlankRow(lines[r]) ? 0 : 1;
     }
-    if (row_count == 0 || out.channels.size() > kMaxDataFileValues / row_count) {
-        return std::nullopt;
+    if (row_count == 0) {
+        return DataFileError{DataFileFailure::NoSampleLine, LineNumber(title_index)};
+    }
+    if (out.channels.size() > kMaxDataFileValues / row_count) {
+        return DataFileError{DataFileFailure::TooManyValues, 0};
     }
     out.dates.reserve(row_count);
     AdviseHugePages(out.dates.data(), row_count * sizeof(double));
@@ -392,8 +420,11 @@ std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t ti
             every_1000_rows();
         }
         // Empty lines and rows of empty cells are skipped: they are not samples.
-        if (!IsBlankRow(lines[r]) && !ReadSampleLine(lines[r], roles, out)) {
-            return std::nullopt;
+        if (IsBlankRow(lines[r])) {
+            continue;
+        }
+        if (const auto failure = ReadSampleLine(lines[r], roles, out)) {
+            return DataFileError{*failure, LineNumber(r)};
         }
     }
     return out;
@@ -449,19 +480,53 @@ HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
     return record;
 }
 
-std::optional<DataSet> ReadDataFile(const QString& path,
-                                    const std::function<void()>& every_1000_rows) {
-    const std::optional<TextLines> lines = ReadTextLines(path);
-    if (!lines || lines->empty()) {
-        return std::nullopt;
+const char* FailureKey(DataFileFailure reason) {
+    switch (reason) {
+        case DataFileFailure::NotReadable:
+            return "not_readable";
+        case DataFileFailure::TooLarge:
+            return "too_large";
+        case DataFileFailure::TooManyLines:
+            return "too_many_lines";
+        case DataFileFailure::Empty:
+            return "empty";
+        case DataFileFailure::NoTitleLine:
+            return "no_title_line";
+        case DataFileFailure::TooManyColumns:
+            return "too_many_columns";
+        case DataFileFailure::NoDateColumn:
+            return "no_date_column";
+        case DataFileFailure::NoValueColumn:
+            return "no_value_column";
+        case DataFileFailure::NoSampleLine:
+            return "no_sample_line";
+        case DataFileFailure::TooManyValues:
+            return "too_many_values";
+        case DataFileFailure::DateMissing:
+            return "date_missing";
+        case DataFileFailure::NotADate:
+            return "not_a_date";
+        case DataFileFailure::ValueNotFinite:
+            return "value_not_finite";
+    }
+    return "";
+}
+
+DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows) {
+    ReadResult<TextLines> lines = ReadTextLines(path);
+    if (!lines) {
+        return lines.error();
+    }
+    if (lines->empty()) {
+        return DataFileError{DataFileFailure::Empty, 0};
     }
     const std::optional<std::size_t> title = FindTitleLine(*lines);
     if (!title) {
-        return std::nullopt;
+        return DataFileError{DataFileFailure::NoTitleLine, 0};
     }
-    std::optional<ParsedColumns> columns = ParseColumns(*lines, *title, every_1000_rows);
+    ReadResult<ParsedColumns> columns = ParseColumns(*lines, *title, every_1000_rows);
     if (!columns) {
-        return std::nullopt;
+        return columns.error();
     }
     DataSet data;
     data.hard_stat = ParseInfoLines(*lines, *title, columns->dates, path);

@@ -67,11 +67,12 @@ struct ParsedColumns {
 // last cell is the date and is not a date, or a value that stops before its number does (empty,
 // "-", "1E-"). The last column titled as a date gives the dates; every column of kind 11 to 15
 // gives a value column, its cells read as leading numbers (no number, or no cell, reads as 0).
-// Fails when there is no date column, no value column or no sample line, when a date cell of any
-// other line is missing or not a date, when a value is not finite, and when the title line or the
-// number of values exceeds the limits above. every_1000_rows runs after each thousand lines.
-std::optional<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
-                                          const std::function<void()>& every_1000_rows = {});
+// Fails, on the title line, when it has too many fields, no date column or no value column, or
+// no sample line follows it; when the number of values exceeds its limit (no line); and on the
+// sample line where a date cell is missing or not a date, or a value is not finite.
+// every_1000_rows runs after each thousand lines.
+ReadResult<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
+                                       const std::function<void()>& every_1000_rows = {});
 
 // The information record of a file: a fresh record with the identification number (17), interval
 // value and unit (8, 9), model name (0) and firmware version (1) from the head lines above the

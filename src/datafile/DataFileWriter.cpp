@@ -13,18 +13,6 @@
 
 namespace {
 
-// The number as the shortest text of at most 15 significant digits: "21.35", "-0.5", "100",
-// "1e+20". Zero has no sign.
-void AppendNumber(double value, QByteArray& out) {
-    if (value == 0.0) {
-        out.append('0');
-        return;
-    }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    out.append(buf, static_cast<qsizetype>(res.ptr - buf));
-}
-
 void AppendSampleNumber(std::size_t number, QByteArray& out) {
     char buf[24];
     buf[0] = ' ';  // the place of a sign, written for every sample
@@ -55,6 +43,16 @@ bool IsWritable(const DataSet& data) {
 
 }  // namespace
 
+void AppendDataFileNumber(double value, QByteArray& out) {
+    if (value == 0.0) {
+        out.append('0');
+        return;
+    }
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    out.append(buf, static_cast<qsizetype>(res.ptr - buf));
+}
+
 std::array<QString, 8> BuildInfoLines(int data_form_type, const HardStatus& hard_stat) {
     // Texts 0 to 6 hold no temperature, so the temperature unit does not matter here.
     const std::array<QString, 22> texts = InfoTexts(hard_stat, 0);
@@ -81,7 +79,7 @@ void ColumnTable::AppendCell(std::size_t column, std::size_t row, QByteArray& ou
             out.append(GeneralDateText(dates_[sample]).toLatin1());
             break;
         default:
-            AppendNumber(channels_[column - 2].values[sample], out);
+            AppendDataFileNumber(channels_[column - 2].values[sample], out);
             break;
     }
 }

@@ -11,6 +11,10 @@
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
 
+// Appends a number as the data file writes it: the shortest text of at most 15 significant
+// digits ("21.35", "-0.5", "100", "1e+20"); zero has no sign.
+void AppendDataFileNumber(double value, QByteArray& out);
+
 // The eight head lines: the name of the kind of data, then for information fields 0 to 6 the
 // label, a comma and the record's display text (identification number, first and last record
 // date, interval, number of points, model name, firmware version).

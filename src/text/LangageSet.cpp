@@ -74,6 +74,30 @@ constexpr std::array kInfoFieldLabels = {
     CatalogueEntry{20, "予約", "Reservation"},
 };
 
+// Why a data file did not read, in the reader's order of failures.
+constexpr std::array kReadFailures = {
+    CatalogueEntry{0, "ファイルがないか、読み取れません", "the file is missing or cannot be read"},
+    CatalogueEntry{1, "ファイルが %1 MB を超えています", "the file is larger than %1 MB"},
+    CatalogueEntry{2, "行数が %1 行を超えています", "the file has more than %1 lines"},
+    CatalogueEntry{3, "ファイルが空です", "the file is empty"},
+    CatalogueEntry{4, "タイトル行（番号と日時の列名がある行）がありません",
+                   "no title line (a line with the Number and Date titles)"},
+    CatalogueEntry{5, "列の数が %1 を超えています", "more than %1 columns"},
+    CatalogueEntry{6, "日時の列がありません", "no date column"},
+    CatalogueEntry{7, "温度・湿度・露点の列がありません",
+                   "no temperature, humidity or dew point column"},
+    CatalogueEntry{8, "タイトル行の後にデータの行がありません",
+                   "no sample line after the title line"},
+    CatalogueEntry{9, "値の数（列の数×行数）が %1 を超えています",
+                   "more than %1 values (columns times lines)"},
+    CatalogueEntry{10, "日時がありません", "the date is missing"},
+    CatalogueEntry{11, "日時が日付ではありません", "the date is not a date"},
+    CatalogueEntry{12, "値が数として大きすぎます", "a value is too large to be a number"},
+};
+
+// The place of a failure in a data file; %1 is the line number.
+constexpr CatalogueEntry kFileLine{0, "%1 行目", "line %1"};
+
 constexpr CatalogueEntry kCompanyName{0, "ソレル分析株式会社", "Sorel Analytical Corporation"};
 
 // The maker's web site, the same in both languages.
@@ -208,4 +232,12 @@ QString InfoFieldLabel(int language, int key) {
 
 QString CompanyName() {
     return TextOf(kCompanyName, CurrentLanguage());
+}
+
+QString ReadFailureText(int language, int key) {
+    return Lookup(kReadFailures, language, key);
+}
+
+QString FileLineText(int language, qint64 line) {
+    return TextOf(kFileLine, language).arg(line);
 }

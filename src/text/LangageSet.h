@@ -36,5 +36,13 @@ QString InfoFieldLabel(int language, int key);
 
 QString CompanyName();
 
+// Why a data file could not be read, keys 0..12 in the order of the reader's failures (not
+// readable, too large, too many lines, empty, no title line, too many columns, no date column,
+// no value column, no sample line, too many values, date missing, not a date, value not finite).
+// The texts of the limits hold the limit as "%1".
+QString ReadFailureText(int language, int key);
+// Where in a data file a failure was found: "line 12" / "12 行目".
+QString FileLineText(int language, qint64 line);
+
 // The catalogue text of a named message.
 QString MessageText(MessageId id);

@@ -2,6 +2,7 @@
 // unit, and files that read or fail as a whole.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <optional>
 
 #include "common/DayNumber.h"
@@ -240,7 +241,7 @@ TEST(ParseInfoLines, RecognisedLineWithoutCommaHasAnEmptyValue) {
 
 class ReadDataFileTest : public ::testing::Test {
   protected:
-    std::optional<DataSet> Read(const QByteArray& bytes) {
+    DataFileResult Read(const QByteArray& bytes) {
         return ReadDataFile(folder_.Write("data.csv", bytes));
     }
     TempFolder folder_;
@@ -405,51 +406,89 @@ TEST_F(ReadDataFileTest, MidnightAsTheDateAlone) {
     EXPECT_EQ(data->dates, std::vector<double>{DayNumberFromParts(2019, 1, 11)});
 }
 
-TEST_F(ReadDataFileTest, FilesThatDoNotRead) {
+// Every way a file fails, with the line the failure names (1 for the first line, 0 for none).
+TEST_F(ReadDataFileTest, FilesThatDoNotReadSayWhyAndWhere) {
+    using R = DataFileFailure;
     const struct {
         const char* name;
         QByteArray bytes;
+        R reason;
+        qsizetype line;
     } cases[] = {
-        {"empty file", ""},
-        {"no title line", CrLfLines({"a,b,c", "1,2019/01/11,3"})},
-        {"lower-case titles", CrLfLines({"number,date,温度[℃]", " 1,2019/01/11,1"})},
-        {"only number and date", CrLfLines({"番号,日時", " 1,2019/01/11"})},
-        {"no date column", CrLfLines({"番号日時,温度[℃]", " 1,1"})},
-        {"title line and nothing after it", CrLfLines({"番号,日時,温度[℃]"})},
-        {"title line and empty lines", CrLfLines({"番号,日時,温度[℃]", "", ""})},
+        {"empty file", "", R::Empty, 0},
+        {"no title line", CrLfLines({"a,b,c", "1,2019/01/11,3"}), R::NoTitleLine, 0},
+        {"lower-case titles", CrLfLines({"number,date,温度[℃]", " 1,2019/01/11,1"}), R::NoTitleLine,
+         0},
+        {"only number and date", CrLfLines({"head", "番号,日時", " 1,2019/01/11"}),
+         R::NoValueColumn, 2},
+        {"no date column", CrLfLines({"番号日時,温度[℃]", " 1,1"}), R::NoDateColumn, 1},
+        {"title line and nothing after it", CrLfLines({"x", "", "番号,日時,温度[℃]"}),
+         R::NoSampleLine, 3},
+        {"title line and empty lines", CrLfLines({"番号,日時,温度[℃]", "", ""}), R::NoSampleLine,
+         1},
         // A sample whose date is missing or wrong used to be dated 1899-12-30.
-        {"empty date cell", CrLfLines({"番号,日時,温度[℃]", " 1,,21.5"})},
-        {"no date cell", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2"})},
-        {"date cell not a date", CrLfLines({"番号,日時,温度[℃]", " 1,yesterday,21.5"})},
-        {"day past the month's end", CrLfLines({"番号,日時,温度[℃]", " 1,2019/02/29,21.5"})},
+        {"empty date cell", CrLfLines({"番号,日時,温度[℃]", " 1,,21.5"}), R::DateMissing, 2},
+        {"no date cell", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2"}), R::DateMissing,
+         3},
+        {"date cell not a date", CrLfLines({"番号,日時,温度[℃]", " 1,yesterday,21.5"}), R::NotADate,
+         2},
+        {"day past the month's end", CrLfLines({"番号,日時,温度[℃]", " 1,2019/02/29,21.5"}),
+         R::NotADate, 2},
         // A value too large for a number used to be read as infinite.
-        {"value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1E999"})},
-        {"negative value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,-1e400"})},
+        {"value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1E999"}),
+         R::ValueNotFinite, 2},
+        {"negative value not finite", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,-1e400"}),
+         R::ValueNotFinite, 2},
         // Only the last row of a file without a final line end may be cut; these are not cut.
         {"bad date before the last row",
-         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2,20"}) + " 3,2019/01/11,3"},
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1", " 2,20"}) + " 3,2019/01/11,3",
+         R::NotADate, 3},
         {"empty date in a last row with every cell",
-         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,,2"},
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,,2", R::DateMissing, 3},
         {"last value not finite without a line end",
-         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,2019/01/11,1E999"},
-        {"only rows of empty cells", CrLfLines({"番号,日時,温度[℃]", ",,", "  ,"})},
-        {"only a cut row", CrLfLines({"番号,日時,温度[℃]"}) + " 1,2019/01/1"},
+         CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"}) + " 2,2019/01/11,1E999",
+         R::ValueNotFinite, 3},
+        {"only rows of empty cells", CrLfLines({"番号,日時,温度[℃]", ",,", "  ,"}), R::NoSampleLine,
+         1},
+        {"only a cut row", CrLfLines({"番号,日時,温度[℃]"}) + " 1,2019/01/1", R::NoSampleLine, 1},
+        // Lines end at CR or CR LF; a lone LF stays inside the line, so it does not count.
+        {"bad value after lines of other ends",
+         QByteArray("\r") + CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1\n"}) +
+             "\r 2,2019/01/11,1E999\r",
+         R::ValueNotFinite, 5},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(Read(c.bytes).has_value()) << c.name;
+        const DataFileResult data = Read(c.bytes);
+        if (data.has_value()) {
+            ADD_FAILURE() << c.name << " read";
+            continue;
+        }
+        EXPECT_EQ(data.error(), (DataFileError{c.reason, c.line}))
+            << c.name << ": " << FailureKey(data.error().reason) << " on line "
+            << data.error().line;
     }
 }
 
 TEST_F(ReadDataFileTest, PathsThatDoNotRead) {
-    EXPECT_FALSE(ReadDataFile(folder_.Path("missing.csv")).has_value());
-    EXPECT_FALSE(ReadDataFile(folder_.Path("")).has_value());  // the folder itself
+    const DataFileError not_readable{DataFileFailure::NotReadable, 0};
+    EXPECT_EQ(ReadDataFile(folder_.Path("missing.csv")).error(), not_readable);
+    EXPECT_EQ(ReadDataFile(folder_.Path("")).error(), not_readable);  // the folder itself
+}
+
+// A file past the byte limit is refused before a byte of it is read.
+TEST_F(ReadDataFileTest, AtMost128Megabytes) {
+    const QString path = folder_.Write("big.csv", CrLfLines({"番号,日時,温度[℃]"}));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(kMaxDataFileBytes + 1));  // sparse: no disk space taken
+    EXPECT_EQ(ReadDataFile(path).error(), (DataFileError{DataFileFailure::TooLarge, 0}));
 }
 
 TEST_F(ReadDataFileTest, AtMostAMillionAndOneLines) {
     const QByteArray head = CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,1"});
     const QByteArray bytes = head + QByteArray("\r\n").repeated(1'000'001 - 2);
     EXPECT_TRUE(Read(bytes).has_value());
-    EXPECT_FALSE(Read(bytes + "\r\n").has_value());
+    EXPECT_EQ(Read(bytes + "\r\n").error(),
+              (DataFileError{DataFileFailure::TooManyLines, 1'000'002}));
 }
 
 TEST_F(ReadDataFileTest, AtMost16384Columns) {
@@ -458,15 +497,32 @@ TEST_F(ReadDataFileTest, AtMost16384Columns) {
                EncodeShiftJis(u",温度[℃]\r\n 1,2019/01/11,1\r\n");
     };
     EXPECT_TRUE(Read(file(16'384 - 3)).has_value());
-    EXPECT_FALSE(Read(file(16'384 - 2)).has_value());
+    EXPECT_EQ(Read(CrLfLines({"head"}) + file(16'384 - 2)).error(),
+              (DataFileError{DataFileFailure::TooManyColumns, 2}));
 }
 
 // A wide title line over many short rows used to ask for more memory than there is.
 TEST_F(ReadDataFileTest, RefusesMoreValuesThanItCanHold) {
     const QByteArray title =
         CrLfLines({"番号,日時"}).chopped(2) + EncodeShiftJis(u",温度[℃]").repeated(10'000) + "\r\n";
-    EXPECT_FALSE(Read(title + QByteArray(" 1,2019/01/11\r\n").repeated(100'000)).has_value());
+    EXPECT_EQ(Read(title + QByteArray(" 1,2019/01/11\r\n").repeated(100'000)).error(),
+              (DataFileError{DataFileFailure::TooManyValues, 0}));
     EXPECT_TRUE(Read(title + QByteArray(" 1,2019/01/11\r\n").repeated(100)).has_value());
+}
+
+// Callers that only ask whether the file read take the result as an optional.
+TEST_F(ReadDataFileTest, ResultConvertsToAnOptional) {
+    const QString good =
+        folder_.Write("good.csv", CrLfLines({"番号,日時,温度[℃]", " 1,2019/01/11,7"}));
+    const std::optional<DataSet> read = ReadDataFile(good);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->channels[0].values, std::vector<double>{7});
+    const DataFileResult kept = ReadDataFile(good);
+    const std::optional<DataSet> copied = kept;
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(copied->dates, kept->dates);
+    const std::optional<DataSet> failed = ReadDataFile(folder_.Path("missing.csv"));
+    EXPECT_FALSE(failed.has_value());
 }
 
 TEST_F(ReadDataFileTest, LetsEventsRunEveryThousandRows) {
