@@ -238,4 +238,42 @@ TEST(CliJsonSummary, NothingToSummarise) {
         o.value("channels").toObject().value("temperature_c").toObject().value("max").isNull());
 }
 
+// Every value column under its key, and a kind without one under "kind_N" rather than lost.
+TEST(CliJsonSummary, ChannelsKeyedByKind) {
+    DataSet data;
+    data.dates = {1.0};
+    for (const int kind : {11, 12, 13, 14, 15, 99}) {
+        data.channels.push_back({kind, {1.0}});
+    }
+    EXPECT_EQ(SummaryObject(data, QString()).value("channels").toObject().keys(),
+              (QStringList{"dew_point_c", "dew_point_f", "humidity", "kind_99", "temperature_c",
+                           "temperature_f"}));
+}
+
+// The failure object scripts read: the stable name of every failure, and its line or null.
+TEST(CliJsonReadFailure, ReasonAndLine) {
+    using R = DataFileFailure;
+    const struct {
+        R reason;
+        const char* key;
+    } keys[] = {
+        {R::NotReadable, "not_readable"},        {R::TooLarge, "too_large"},
+        {R::TooManyLines, "too_many_lines"},     {R::Empty, "empty"},
+        {R::NoTitleLine, "no_title_line"},       {R::TooManyColumns, "too_many_columns"},
+        {R::NoDateColumn, "no_date_column"},     {R::NoValueColumn, "no_value_column"},
+        {R::NoSampleLine, "no_sample_line"},     {R::TooManyValues, "too_many_values"},
+        {R::DateMissing, "date_missing"},        {R::NotADate, "not_a_date"},
+        {R::ValueNotFinite, "value_not_finite"},
+    };
+    ASSERT_EQ(std::size(keys), static_cast<std::size_t>(kDataFileFailureCount));
+    for (const auto& k : keys) {
+        const QJsonObject o = ReadFailureObject({k.reason, 12}, "/tmp/in/bad.csv");
+        EXPECT_EQ(o.value("format"), 1);
+        EXPECT_EQ(o.value("file"), "/tmp/in/bad.csv");
+        EXPECT_EQ(o.value("error").toObject(), (QJsonObject{{"reason", k.key}, {"line", 12}}));
+    }
+    const QJsonObject whole = ReadFailureObject({R::TooLarge, 0}, "/tmp/in/big.csv");
+    EXPECT_TRUE(whole.value("error").toObject().value("line").isNull());
+}
+
 }  // namespace

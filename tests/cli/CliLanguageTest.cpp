@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/CliCommands.h"
+
 namespace {
 
 using namespace CliLanguage;
@@ -74,6 +76,45 @@ TEST(CliLanguage, OwnTextsFollowTheLanguageInForce) {
     SetCurrent(Language::English);
     EXPECT_EQ(Say("no sample taken", "測定値がありません"), "no sample taken");
     EXPECT_EQ(Translate(MessageText(ja, 101)), "Set it");
+}
+
+// Why inspect could not read a file, with its line, in the language in force; the limits are
+// said with their numbers.
+TEST(CliLanguage, ReadFailuresWithTheirLine) {
+    const struct {
+        DataFileError error;
+        Language language;
+        QString said;
+    } cases[] = {
+        {{DataFileFailure::ValueNotFinite, 12},
+         Language::English,
+         "line 12: a value is too large to be a number"},
+        {{DataFileFailure::ValueNotFinite, 12},
+         Language::Japanese,
+         "12 行目: 値が数として大きすぎます"},
+        {{DataFileFailure::NotADate, 1'000'001},
+         Language::English,
+         "line 1000001: the date is not a date"},
+        {{DataFileFailure::NoTitleLine, 0},
+         Language::English,
+         "no title line (a line with the Number and Date titles)"},
+        {{DataFileFailure::TooManyColumns, 3},
+         Language::English,
+         "line 3: more than 16384 columns"},
+        {{DataFileFailure::TooLarge, 0}, Language::Japanese, "ファイルが 128 MB を超えています"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CliCommands::ReadFailureText(c.error, c.language), c.said);
+    }
+    // Every failure has its text in both languages, with nothing left unfilled.
+    for (int reason = 0; reason < kDataFileFailureCount; ++reason) {
+        for (const Language language : {Language::Japanese, Language::English}) {
+            const QString text =
+                CliCommands::ReadFailureText({static_cast<DataFileFailure>(reason), 0}, language);
+            EXPECT_FALSE(text.isEmpty()) << reason;
+            EXPECT_FALSE(text.contains(u'%')) << text.toStdString();
+        }
+    }
 }
 
 }  // namespace

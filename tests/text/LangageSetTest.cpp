@@ -154,4 +154,22 @@ TEST(Catalogue, DataKindsColumnsLabelsAndCompany) {
     EXPECT_EQ(CurrentLanguage(), 0);
 }
 
+// The reasons a data file did not read: keys 0..12, both languages, and the same "%1" (a limit)
+// in both or in neither, so no language says a limit the other leaves out.
+TEST(ReadFailureText, ThirteenKeysInBothLanguages) {
+    for (int key = -1; key <= 13; ++key) {
+        const bool held = key >= 0 && key <= 12;
+        const QString japanese = ReadFailureText(0, key);
+        const QString english = ReadFailureText(1, key);
+        EXPECT_EQ(!japanese.isEmpty(), held) << key;
+        EXPECT_EQ(!english.isEmpty(), held) << key;
+        EXPECT_EQ(japanese.contains(u"%1"), english.contains(u"%1")) << key;
+    }
+    EXPECT_EQ(ReadFailureText(0, 12), U("値が数として大きすぎます"));
+    EXPECT_EQ(ReadFailureText(1, 12), "a value is too large to be a number");
+    EXPECT_TRUE(ReadFailureText(2, 12).isEmpty());
+    EXPECT_EQ(FileLineText(0, 12), U("12 行目"));
+    EXPECT_EQ(FileLineText(1, 12), "line 12");
+}
+
 }  // namespace
