@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -109,6 +112,46 @@ TEST_F(CliTest, InspectRefusesBadFiles) {
         EXPECT_TRUE(r.err.contains(MessageText(57)));
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+// A value too large to be a number on the file's 12th line: the cause and the line in the
+// user's language, and in the JSON for scripts; exit status 1 either way.
+TEST_F(CliTest, InspectSaysWhyAndOnWhichLine) {
+    QByteArray bytes;
+    for (int line = 1; line <= 9; ++line) {
+        bytes += "head line " + QByteArray::number(line) + "\r\n";
+    }
+    bytes += "Number,Date,Humidity [%RH]\r\n";
+    bytes += " 1,2026/12/13 11:00:00,45.5\r\n";
+    bytes += " 2,2026/12/13 11:00:10,1E999\r\n";
+    bytes += " 3,2026/12/13 11:00:20,46\r\n";
+    QFile file(Path("bad-value.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const struct {
+        QStringList language;
+        QString said;
+    } cases[] = {
+        {{}, QString::fromUtf8("12 行目: 値が数として大きすぎます")},
+        {{"--lang", "en"}, "line 12: a value is too large to be a number"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Cli(c.language + QStringList{"inspect", file.fileName()});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(r.err.contains(c.said + "\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+
+    const CliResult json = Cli({"inspect", "--json", file.fileName()});
+    EXPECT_EQ(json.exit_code, 1);
+    EXPECT_TRUE(json.err.contains(MessageText(57))) << json.err.toStdString();
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(object.value("file"), QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(object.value("error").toObject(),
+              (QJsonObject{{"reason", "value_not_finite"}, {"line", 12}}))
+        << json.out.toStdString();
 }
 
 TEST_F(CliTest, StartStopAndSingleSettings) {
