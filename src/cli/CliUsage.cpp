@@ -67,7 +67,8 @@ const QMap<QString, QString>& CommandHelp() {
          "varnel-cli inspect FILE.csv [--json]\n"
          "  Reads a data file and prints its information, its columns and per column the\n"
          "  maximum, minimum and average.\n"
-         "  --json   the same as a JSON summary, as download --json prints it"},
+         "  --json   the same as a JSON summary, as download --json prints it\n"
+         "  A file that does not read fails with its cause and line (--json: \"error\")."},
         {"recover",
          "varnel-cli recover -o FILE.csv [--json]\n"
          "  Writes the samples of a real-time run that did not end normally (the program was\n"
@@ -144,7 +145,8 @@ const QMap<QString, QString>& CommandHelpJapanese() {
         {"inspect",
          "varnel-cli inspect FILE.csv [--json]\n"
          "  データファイルを読み、その情報、列、列ごとの最高・最低・平均を表示します。\n"
-         "  --json   同じ内容を download --json と同じ JSON の要約で"},
+         "  --json   同じ内容を download --json と同じ JSON の要約で\n"
+         "  読めないファイルは理由と行を示して失敗します（--json では \"error\" オブジェクト）。"},
         {"recover",
          "varnel-cli recover -o FILE.csv [--json]\n"
          "  正常に終わらなかったリアルタイム測定（プログラムの強制終了、停電など）の測定値を、\n"
