@@ -165,38 +165,21 @@ void ComputeStatistics(const double* values, std::size_t first, std::size_t last
     out.average = total / static_cast<double>(count);
 }
 
-}  // namespace
-
-void Run(const Input& in, Result& out) {
-    out.lines.clear();
-    out.points.clear();
-    out.smallest = 0;
-    out.largest = 0;
-    out.average = 0;
-    const std::size_t n =
-        in.dates && in.values ? std::min(in.dates->size(), in.values->size()) : std::size_t{0};
-    out.first_shown = n + 1;
-    out.last_shown = 0;
-
-    const double start = in.shown_start;
-    const double end = in.shown_end;
-    if (n == 0) {
-        return;
-    }
-    const double* dates = in.dates->data();
-    const double* values = in.values->data();
-    if (dates[n - 1] < start || dates[0] > end) {
-        return;
-    }
-
-    // The curve starts at the last sample before the shown start, so that it enters the plot
-    // area from the left (or at sample 1 when nothing lies before).
+// The sample the curve starts at: the last one before the shown start, so that the curve enters
+// the plot area from the left (or sample 1 when nothing lies before). Some sample lies at or after
+// the start.
+std::size_t CurveStart(const double* dates, double start) {
     std::size_t first_at_start = 0;
     while (dates[first_at_start] < start) {
         ++first_at_start;
     }
-    const std::size_t s = first_at_start == 0 ? 0 : first_at_start - 1;
+    return first_at_start == 0 ? 0 : first_at_start - 1;
+}
 
+// Walks the pixel columns from sample s on, drawing each column as it closes, until a column
+// reaches past the shown end or the last sample. Returns the sample the walk stopped at.
+std::size_t DrawColumns(const Input& in, const double* dates, const double* values, std::size_t n,
+                        std::size_t s, Result& out) {
     CurveWriter writer(dates, values, in.marks ? in.marks->data() : nullptr,
                        in.marks ? in.marks->size() : 0, in.centre, out);
     std::size_t prev = s;
@@ -204,7 +187,8 @@ void Run(const Input& in, Result& out) {
     std::size_t lo = s;
     double hi_value = values[s];
     double lo_value = values[s];
-    double boundary = start;
+    double boundary = in.shown_start;
+    const double end = in.shown_end;
     const double days_per_pixel = in.days_per_pixel;
 
     // Draws the column just closed: from the pen at prev to its lowest and highest sample in time
@@ -250,12 +234,39 @@ void Run(const Input& in, Result& out) {
         lo_value = l_value;
         flush();
         if (dates[j] > end || j >= last_index) {
-            i = j;
-            break;
+            return j;
         }
         boundary = dates[j] + days_per_pixel;
         i = j + 1;
     }
+}
+
+}  // namespace
+
+void Run(const Input& in, Result& out) {
+    out.lines.clear();
+    out.points.clear();
+    out.smallest = 0;
+    out.largest = 0;
+    out.average = 0;
+    const std::size_t n =
+        in.dates && in.values ? std::min(in.dates->size(), in.values->size()) : std::size_t{0};
+    out.first_shown = n + 1;
+    out.last_shown = 0;
+
+    const double start = in.shown_start;
+    const double end = in.shown_end;
+    if (n == 0) {
+        return;
+    }
+    const double* dates = in.dates->data();
+    const double* values = in.values->data();
+    if (dates[n - 1] < start || dates[0] > end) {
+        return;
+    }
+
+    const std::size_t s = CurveStart(dates, start);
+    const std::size_t i = DrawColumns(in, dates, values, n, s, out);
 
     // Dates never decrease, so the shown samples of s..i are one run: it begins at s or at the
     // sample after it, and ends at i or at the sample before it.

@@ -170,79 +170,65 @@ void DrawTextAt(QPainter& p, const QFontMetricsF& fm, double left, double top,
     p.drawText(QPointF(left, top + fm.ascent()), text);
 }
 
-}  // namespace
+// The shown ranges' edges in pixel coordinates, and the pixel columns and rows they fall in.
+struct ShownEdges {
+    double left_px = 0;
+    double right_px = 0;
+    double top_px = 0;
+    double bottom_px = 0;
+    int left_col = 0;
+    int right_col = 0;
+    int top_row = 0;
+    int bottom_row = 0;
+};
 
-QPointF GraphDrawing::ToPixel(double x, double value) const {
-    const PixelMap m = MapOf(*this, image.size());
-    return {m.X(x), m.Y(value)};
+ShownEdges EdgesOf(const GraphDrawInput& in, const PixelMap& m, double centre) {
+    ShownEdges e;
+    e.left_px = m.X(in.dates.low - centre);
+    e.right_px = m.X(in.dates.high - centre);
+    e.top_px = m.Y(in.values.high);
+    e.bottom_px = m.Y(in.values.low);
+    e.left_col = PixelOf(e.left_px);
+    e.right_col = PixelOf(e.right_px);
+    e.top_row = PixelOf(e.top_px);
+    e.bottom_row = PixelOf(e.bottom_px);
+    return e;
 }
 
-GraphNavigation::Point GraphDrawing::FromPixel(QPointF pixel) const {
-    const PixelMap m = MapOf(*this, image.size());
-    return {pixel.x() / m.x_scale + m.x_origin, m.top_edge - pixel.y() / m.y_scale};
-}
-
-void DrawChannelGraph(const GraphDrawInput& in, GraphDrawing& out) {
-    const Fonts fonts = FontsOf(in.font);
-    if (!Prepare(in, fonts, out)) {
-        return;
-    }
-    const DataSet& data = *in.data;
-    const std::vector<double>& values = data.channels[in.channel].values;
-    const GraphScale::DateScale& ds = out.date_scale;
-    const GraphScale::ValueScale& vs = out.value_scale;
-    const PixelMap m = MapOf(out, in.size);
-    const int width = in.size.width();
-    const int height = in.size.height();
-
-    const double shown_start = in.dates.low;
-    const double shown_end = in.dates.high;
-    const double shown_top = in.values.high;
-    const double shown_bottom = in.values.low;
-    const double left_px = m.X(shown_start - ds.centre);
-    const double right_px = m.X(shown_end - ds.centre);
-    const double top_px = m.Y(shown_top);
-    const double bottom_px = m.Y(shown_bottom);
-    const int left_col = PixelOf(left_px);
-    const int right_col = PixelOf(right_px);
-    const int top_row = PixelOf(top_px);
-    const int bottom_row = PixelOf(bottom_px);
-
-    const std::vector<double> grid_values =
-        GraphScale::GridValues(shown_top, shown_bottom, vs.step);
-    const std::vector<double> ticks = DateSteps::Ticks(shown_start, shown_end, ds.step);
-
-    // Grids: exclusive-or, so a crossing of two grid lines comes back to the background. The
-    // pixels are flipped straight in the image, as QPainter::RasterOp_SourceXorDestination would
-    // flip them, because the painter's raster operations take a few milliseconds per graph here.
+// Grids: exclusive-or, so a crossing of two grid lines comes back to the background. The pixels
+// are flipped straight in the image, as QPainter::RasterOp_SourceXorDestination would flip them,
+// because the painter's raster operations take a few milliseconds per graph here.
+void XorGrids(QImage& image, const PixelMap& m, const ShownEdges& e, double centre,
+              const std::vector<double>& grid_values, const std::vector<double>& ticks) {
     const QRgb grid = GraphColours::kGrid.rgb() & 0x00ffffffu;
     for (double v : grid_values) {
-        XorHorizontalLine(out.image, PixelOf(m.Y(v)), left_col, right_col, grid);
+        XorHorizontalLine(image, PixelOf(m.Y(v)), e.left_col, e.right_col, grid);
     }
     for (double d : ticks) {
-        XorVerticalLine(out.image, PixelOf(m.X(d - ds.centre)), top_row, bottom_row, grid);
+        XorVerticalLine(image, PixelOf(m.X(d - centre)), e.top_row, e.bottom_row, grid);
     }
+}
 
-    QPainter p(&out.image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-
-    // Curve: the pass gives at most two lines per pixel column; they are cut to a box a little
-    // larger than the picture (samples far outside the shown range would give coordinates too
-    // large to draw) and drawn in one call.
+// Curve: the pass gives at most two lines per pixel column; they are cut to a box a little larger
+// than the picture (samples far outside the shown range would give coordinates too large to draw)
+// and drawn in one call. The pass's result stays in the drawing for the statistics and the mouse.
+void DrawCurve(QPainter& p, const GraphDrawInput& in, const PixelMap& m, GraphDrawing& out) {
     CurvePass::Input pass;
-    pass.dates = &data.dates;
-    pass.values = &values;
-    pass.marks = &data.marks;
-    pass.shown_start = shown_start;
-    pass.shown_end = shown_end;
-    pass.days_per_pixel = ds.days_per_pixel;
-    pass.centre = ds.centre;
+    pass.dates = &in.data->dates;
+    pass.values = &in.data->channels[in.channel].values;
+    pass.marks = &in.data->marks;
+    pass.shown_start = in.dates.low;
+    pass.shown_end = in.dates.high;
+    pass.days_per_pixel = out.date_scale.days_per_pixel;
+    pass.centre = out.date_scale.centre;
     CurvePass::Run(pass, out.curve);
 
     thread_local std::vector<QLine> pixel_lines;
     thread_local std::vector<QPoint> pixel_points;
     pixel_lines.clear();
     pixel_points.clear();
+    const int width = in.size.width();
+    const int height = in.size.height();
     const double box_left = -2;
     const double box_top = -2;
     const double box_right = width + 2;
@@ -270,54 +256,109 @@ void DrawChannelGraph(const GraphDrawInput& in, GraphDrawing& out) {
     if (!pixel_points.empty()) {
         p.drawPoints(pixel_points.data(), static_cast<int>(pixel_points.size()));
     }
+}
 
-    // Margins: only the shown ranges and one pixel around them keep curve and grid.
-    const int plot_left = std::clamp(left_col - 1, 0, width);
-    const int plot_right = std::clamp(right_col + 1, -1, width - 1);
-    const int plot_top = std::clamp(top_row - 1, 0, height);
-    const int plot_bottom = std::clamp(bottom_row + 1, -1, height - 1);
+// Margins: only the shown ranges and one pixel around them keep curve and grid.
+void MaskMargins(QPainter& p, const ShownEdges& e, QSize size) {
+    const int width = size.width();
+    const int height = size.height();
+    const int plot_left = std::clamp(e.left_col - 1, 0, width);
+    const int plot_right = std::clamp(e.right_col + 1, -1, width - 1);
+    const int plot_top = std::clamp(e.top_row - 1, 0, height);
+    const int plot_bottom = std::clamp(e.bottom_row + 1, -1, height - 1);
     p.fillRect(QRect(0, 0, width, plot_top), GraphColours::kBackground);
     p.fillRect(QRect(0, plot_bottom + 1, width, height - plot_bottom - 1),
                GraphColours::kBackground);
     p.fillRect(QRect(0, 0, plot_left, height), GraphColours::kBackground);
     p.fillRect(QRect(plot_right + 1, 0, width - plot_right - 1, height), GraphColours::kBackground);
+}
 
-    // Value labels: right-aligned to the shown start, centred on their grid line.
+// Value labels: right-aligned to the shown start, centred on their grid line.
+void DrawValueLabels(QPainter& p, const QFontMetricsF& fm, const PixelMap& m, const ShownEdges& e,
+                     const std::vector<double>& grid_values, double step) {
+    const double line_height = fm.height();
+    const QString value_pattern = step < 1 ? MessageText(12) : MessageText(11);
+    for (double v : grid_values) {
+        const QString text = FormatNumber(v, value_pattern) + QLatin1Char(' ');
+        DrawTextAt(p, fm, e.left_px - fm.horizontalAdvance(text), m.Y(v) - line_height / 2, text);
+    }
+}
+
+// Date labels: date above time, centred on the tick, below the shown bottom.
+void DrawDateLabels(QPainter& p, const QFontMetricsF& fm, const PixelMap& m, const ShownEdges& e,
+                    double centre, const std::vector<double>& ticks) {
+    const double line_height = fm.height();
+    for (double d : ticks) {
+        const double x = m.X(d - centre);
+        const QString day = FormatDate(d, u"yyyy/mm/dd");
+        const QString time = FormatDate(d, u"hh:nn:ss");
+        DrawTextAt(p, fm, x - fm.horizontalAdvance(day) / 2, e.bottom_px + 0.2 * line_height, day);
+        DrawTextAt(p, fm, x - fm.horizontalAdvance(time) / 2, e.bottom_px + 1.2 * line_height,
+                   time);
+    }
+}
+
+// The channel's name at the top left, one label-size "A" in; the label font is set again after.
+void DrawName(QPainter& p, const QFontMetricsF& fm, const Fonts& fonts, const QImage& image,
+              const QString& name) {
+    const double a_width = fm.horizontalAdvance(QStringLiteral("A"));
+    p.setFont(fonts.name);
+    const QFontMetricsF name_fm(fonts.name, &image);
+    DrawTextAt(p, name_fm, a_width, 0, name);
+    p.setFont(fonts.label);
+}
+
+// Statistics of the shown samples, right-aligned to the shown end, along the top.
+void DrawStatistics(QPainter& p, const QFontMetricsF& fm, const ShownEdges& e,
+                    const std::vector<double>& values, const CurvePass::Result& curve) {
+    const QString gap = QStringLiteral("    ");
+    const QString text = MessageText(88) + QLatin1Char(' ') +
+                         FormatNumber(values[curve.smallest - 1], u"0.00") + gap + MessageText(90) +
+                         QLatin1Char(' ') + FormatNumber(values[curve.largest - 1], u"0.00") + gap +
+                         MessageText(114) + QLatin1Char(' ') + FormatNumber(curve.average, u"0.00");
+    DrawTextAt(p, fm, e.right_px - fm.horizontalAdvance(text), 0, text);
+}
+
+}  // namespace
+
+QPointF GraphDrawing::ToPixel(double x, double value) const {
+    const PixelMap m = MapOf(*this, image.size());
+    return {m.X(x), m.Y(value)};
+}
+
+GraphNavigation::Point GraphDrawing::FromPixel(QPointF pixel) const {
+    const PixelMap m = MapOf(*this, image.size());
+    return {pixel.x() / m.x_scale + m.x_origin, m.top_edge - pixel.y() / m.y_scale};
+}
+
+void DrawChannelGraph(const GraphDrawInput& in, GraphDrawing& out) {
+    const Fonts fonts = FontsOf(in.font);
+    if (!Prepare(in, fonts, out)) {
+        return;
+    }
+    const PixelMap m = MapOf(out, in.size);
+    const double centre = out.date_scale.centre;
+    const ShownEdges edges = EdgesOf(in, m, centre);
+    const std::vector<double> grid_values =
+        GraphScale::GridValues(in.values.high, in.values.low, out.value_scale.step);
+    const std::vector<double> ticks =
+        DateSteps::Ticks(in.dates.low, in.dates.high, out.date_scale.step);
+
+    XorGrids(out.image, m, edges, centre, grid_values, ticks);
+
+    QPainter p(&out.image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    DrawCurve(p, in, m, out);
+    MaskMargins(p, edges, in.size);
+
     p.setPen(GraphColours::kText);
     p.setFont(fonts.label);
     const QFontMetricsF fm(fonts.label, &out.image);
-    const double line_height = fm.height();
-    const QString value_pattern = vs.step < 1 ? MessageText(12) : MessageText(11);
-    for (double v : grid_values) {
-        const QString text = FormatNumber(v, value_pattern) + QLatin1Char(' ');
-        DrawTextAt(p, fm, left_px - fm.horizontalAdvance(text), m.Y(v) - line_height / 2, text);
-    }
-
-    // Date labels: date above time, centred on the tick, below the shown bottom.
-    for (double d : ticks) {
-        const double x = m.X(d - ds.centre);
-        const QString day = FormatDate(d, u"yyyy/mm/dd");
-        const QString time = FormatDate(d, u"hh:nn:ss");
-        DrawTextAt(p, fm, x - fm.horizontalAdvance(day) / 2, bottom_px + 0.2 * line_height, day);
-        DrawTextAt(p, fm, x - fm.horizontalAdvance(time) / 2, bottom_px + 1.2 * line_height, time);
-    }
-
-    // The channel's name at the top left, one "A" in.
-    const double a_width = fm.horizontalAdvance(QStringLiteral("A"));
-    p.setFont(fonts.name);
-    const QFontMetricsF name_fm(fonts.name, &out.image);
-    DrawTextAt(p, name_fm, a_width, 0, ColumnTitle(data.channels[in.channel].kind));
-    p.setFont(fonts.label);
-
-    // Statistics of the shown samples, right-aligned to the shown end, along the top.
+    DrawValueLabels(p, fm, m, edges, grid_values, out.value_scale.step);
+    DrawDateLabels(p, fm, m, edges, centre, ticks);
+    DrawName(p, fm, fonts, out.image, ColumnTitle(in.data->channels[in.channel].kind));
     if (out.curve.HasStatistics()) {
-        const QString gap = QStringLiteral("    ");
-        const QString text =
-            MessageText(88) + QLatin1Char(' ') +
-            FormatNumber(values[out.curve.smallest - 1], u"0.00") + gap + MessageText(90) +
-            QLatin1Char(' ') + FormatNumber(values[out.curve.largest - 1], u"0.00") + gap +
-            MessageText(114) + QLatin1Char(' ') + FormatNumber(out.curve.average, u"0.00");
-        DrawTextAt(p, fm, right_px - fm.horizontalAdvance(text), 0, text);
+        DrawStatistics(p, fm, edges, in.data->channels[in.channel].values, out.curve);
     }
 }
 
