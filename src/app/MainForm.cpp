@@ -29,7 +29,7 @@
 namespace {
 
 double PixelsToTwips(int pixels) {
-    return pixels * 1440.0 / Twips::LogicalDpi();
+    return Twips::FromPixels(pixels);
 }
 
 QAction* AddItem(QMenu* menu, const QString& caption) {

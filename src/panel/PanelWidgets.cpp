@@ -9,7 +9,7 @@
 #include "common/Identity.h"
 
 void PlaceTwips(QWidget* widget, double left, double top, double width, double height) {
-    widget->setGeometry(Twips::RectToPixels(left, top, width, height));
+    Twips::Place(widget, left, top, width, height);
 }
 
 QFont PanelFont(const QFont& system_font, double points) {

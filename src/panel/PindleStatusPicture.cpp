@@ -13,7 +13,7 @@ namespace {
 constexpr double kFontPoints = 10;
 
 double PixelsToTwips(double pixels) {
-    return pixels * 1440.0 / Twips::LogicalDpi();
+    return Twips::FromPixels(pixels);
 }
 
 }  // namespace

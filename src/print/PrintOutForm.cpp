@@ -37,10 +37,6 @@ W* Named(W* widget, const QString& name) {
     return widget;
 }
 
-void PlaceTwips(QWidget* widget, double left, double top, double width, double height) {
-    widget->setGeometry(Twips::RectToPixels(left, top, width, height));
-}
-
 // A combo box that fills its list again each time it is opened.
 class RefreshingCombo final : public QComboBox {
   public:
@@ -178,60 +174,60 @@ void PrintOutForm::BuildControls() {
 
     // The choice of the kind of print; the data window has made it already, so it stays hidden.
     select_frame_ = Named(new QGroupBox(MessageText(72), this), "PrintOutSelectFrame");
-    PlaceTwips(select_frame_, 120, 120, 4000, 1980);
+    Twips::Place(select_frame_, 120, 120, 4000, 1980);
     for (int i = 0; i < 2; ++i) {
         select_option_[i] = Named(new QRadioButton(MessageText(i == 0 ? 41 : 66), select_frame_),
                                   QStringLiteral("PrintOutSelectOption%1").arg(i + 1));
-        PlaceTwips(select_option_[i], 240, 400 + 500 * i, 3000, 330);
+        Twips::Place(select_option_[i], 240, 400 + 500 * i, 3000, 330);
     }
     select_frame_->hide();
 
     print_frame1_ = Named(new QGroupBox(MessageText(41), this), "PrintFrame1");
-    PlaceTwips(print_frame1_, 120, 120, 4000, 1980);
+    Twips::Place(print_frame1_, 120, 120, 4000, 1980);
     graph_print_label_ = Named(new QLabel(MessageText(113), print_frame1_), "GraohPrintLabel");
-    PlaceTwips(graph_print_label_, 240, 700, 3640, 330);
+    Twips::Place(graph_print_label_, 240, 700, 3640, 330);
 
     print_frame2_ = Named(new QGroupBox(MessageText(66), this), "PrintFrame2");
-    PlaceTwips(print_frame2_, 120, 120, 4000, 1980);
+    Twips::Place(print_frame2_, 120, 120, 4000, 1980);
     start_label_ = Named(new QLabel(MessageText(77), print_frame2_), "ListStartLabel");
-    PlaceTwips(start_label_, 240, 420, 600, 330);
+    Twips::Place(start_label_, 240, 420, 600, 330);
     start_combo_ = Named(new QComboBox(print_frame2_), "ListStartCombo");
-    PlaceTwips(start_combo_, 840, 380, 3000, 390);
+    Twips::Place(start_combo_, 840, 380, 3000, 390);
     end_label_ = Named(new QLabel(MessageText(93), print_frame2_), "ListEndLabel");
-    PlaceTwips(end_label_, 240, 960, 600, 330);
+    Twips::Place(end_label_, 240, 960, 600, 330);
     end_combo_ = Named(new QComboBox(print_frame2_), "ListEndCombo");
-    PlaceTwips(end_combo_, 840, 920, 3000, 390);
+    Twips::Place(end_combo_, 840, 920, 3000, 390);
     page_estimate_label_ = Named(new QLabel(print_frame2_), "ListAllPageNumLabel");
-    PlaceTwips(page_estimate_label_, 840, 1460, 3000, 330);
+    Twips::Place(page_estimate_label_, 840, 1460, 3000, 330);
     range_model_ = new RangeListModel(request_.data, this);
     for (QComboBox* combo : {start_combo_, end_combo_}) {
         SetUpRangeCombo(combo);
     }
 
     printer_frame_ = Named(new QGroupBox(MessageText(59), this), "PrinterFrame");
-    PlaceTwips(printer_frame_, 120, 2220, 4000, 900);
+    Twips::Place(printer_frame_, 120, 2220, 4000, 900);
     auto* printers = new RefreshingCombo(printer_frame_);
     printers->before_popup = [this] { FillPrinterList(); };
     printer_combo_ = Named<QComboBox>(printers, "PrinterCombo");
-    PlaceTwips(printer_combo_, 240, 380, 3600, 390);
+    Twips::Place(printer_combo_, 240, 380, 3600, 390);
 
     progress_ = Named(new PrintProgressPicture(this), "PrintProgressPicture");
-    PlaceTwips(progress_, 120, 3300, 4000, 330);
+    Twips::Place(progress_, 120, 3300, 4000, 330);
 
     info_frame_ = Named(new QGroupBox(MessageText(49), this), "InfoFrame");
-    PlaceTwips(info_frame_, 4240, 120, 4115, 3540);
+    Twips::Place(info_frame_, 4240, 120, 4115, 3540);
     info_check_ = Named(new QCheckBox(MessageText(120), info_frame_), "InfoCheck");
-    PlaceTwips(info_check_, 200, 320, 3700, 330);
+    Twips::Place(info_check_, 200, 320, 3700, 330);
     info_text_ = Named(new QPlainTextEdit(info_frame_), "InfoText");
     info_text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     info_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PlaceTwips(info_text_, 200, 740, 3715, 2640);
+    Twips::Place(info_text_, 200, 740, 3715, 2640);
 
     ok_command_ = Named(new QPushButton(MessageText(71), this), "OKCommand");
-    PlaceTwips(ok_command_, 5640, 3840, 1290, 420);
+    Twips::Place(ok_command_, 5640, 3840, 1290, 420);
     ok_command_->setDefault(true);
     cancel_command_ = Named(new QPushButton(MessageText(38), this), "CancelCommand");
-    PlaceTwips(cancel_command_, 7065, 3840, 1290, 420);
+    Twips::Place(cancel_command_, 7065, 3840, 1290, 420);
 
     connect(start_combo_, &QComboBox::currentIndexChanged, this, &PrintOutForm::ChooseStart);
     connect(end_combo_, &QComboBox::currentIndexChanged, this, &PrintOutForm::ChooseEnd);
@@ -278,7 +274,7 @@ void PrintOutForm::ChoosePrinter(int index) {
 }
 
 void PrintOutForm::ChooseKind(int tab_num) {
-    list_print_ = tab_num == 2;
+    list_print_ = tab_num == PrintRequest::kListTab;
     const QSignalBlocker block(select_option_[list_print_ ? 1 : 0]);
     select_option_[list_print_ ? 1 : 0]->setChecked(true);
     select_frame_->hide();

@@ -27,9 +27,13 @@ class RangeListModel;
 
 // What the data window hands to the dialog.
 struct PrintRequest {
-    QString caption;    // the data window's caption
-    int tab_num = 1;    // 1 graph print, 2 list print
-    QString data_info;  // lines joined by CR LF
+    // The data window's page the print was asked from: its graphs or its list.
+    static constexpr int kGraphTab = 1;
+    static constexpr int kListTab = 2;
+
+    QString caption;          // the data window's caption
+    int tab_num = kGraphTab;  // kGraphTab: graph print; kListTab: list print
+    QString data_info;        // lines joined by CR LF
     // One picture per channel; null for a channel whose graph is not shown.
     std::vector<QImage> graph_images;
     // The value columns and dates; must outlive the dialog (it is modal over its window).

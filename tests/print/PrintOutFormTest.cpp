@@ -191,7 +191,7 @@ class PrintOutFormTest : public DataFormTest {
 
 TEST_F(PrintOutFormTest, ListPrintHasTheHeaderAndExactlyTheRowsOfTheRange) {
     const DataSet data = Downloaded(250);
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     // Without the information text, whose statistics name dates of the range too.
     form->InfoCheck()->setChecked(false);
     ChooseRange(*form, 10, 20);
@@ -228,7 +228,7 @@ TEST_F(PrintOutFormTest, PageNumbersAppearOnlyWhenTheListNeedsMoreThanOnePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const DataSet data = Downloaded(static_cast<std::size_t>(c.rows));
-        auto form = Dialog(data, 2);
+        auto form = Dialog(data, PrintRequest::kListTab);
         form->InfoCheck()->setChecked(false);
         ChooseRange(*form, 0, c.rows - 1);
         const QString pdf = PrintToPdf(*form, QString::fromLatin1(c.file));
@@ -259,7 +259,7 @@ TEST_F(PrintOutFormTest, InformationTextIsPrintedAndCountedOnlyWhenTicked) {
     // All but a few rows of a page: the information lines push the estimate to a second page.
     for (const Case c : {Case{true, 2}, Case{false, 1}}) {
         SCOPED_TRACE(c.ticked);
-        auto form = Dialog(data, 2);
+        auto form = Dialog(data, PrintRequest::kListTab);
         ChooseRange(*form, 0, rows_per_page - 5);
         form->InfoCheck()->setChecked(c.ticked);
         EXPECT_EQ(form->InfoText()->isEnabled(), c.ticked);
@@ -275,7 +275,7 @@ TEST_F(PrintOutFormTest, InformationTextIsPrintedAndCountedOnlyWhenTicked) {
 
 TEST_F(PrintOutFormTest, EditedInformationTextIsWhatIsPrintedAndCounted) {
     const DataSet data = Downloaded(30);
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     QString many_lines = QStringLiteral("手書きのメモ");
     for (int i = 0; i < PrintRules::RowsPerPage(A4Layout()); ++i) {
         many_lines += QStringLiteral("\nx");
@@ -294,7 +294,7 @@ TEST_F(PrintOutFormTest, EditedInformationTextIsWhatIsPrintedAndCounted) {
 // Information lines past the first page ran over the page number and were lost.
 TEST_F(PrintOutFormTest, LongInformationRunsOnOverPagesBeforeTheList) {
     const DataSet data = Downloaded(250);
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     form->PrinterCombo()->setCurrentIndex(form->PdfEntry());
     form->InfoText()->setPlainText(form->InfoText()->toPlainText() + MemoLines(120));
     // The estimate counts the 100 rows of the range and every information line.
@@ -329,7 +329,7 @@ TEST_F(PrintOutFormTest, GraphPrintRunsLongInformationOnOverPagesBeforeThePictur
     for (QImage& image : images) {
         image.fill(Qt::darkBlue);
     }
-    auto form = Dialog(data, 1, images);
+    auto form = Dialog(data, PrintRequest::kGraphTab, images);
     form->InfoText()->setPlainText(form->InfoText()->toPlainText() + MemoLines(120));
     const auto info_lines = form->InfoText()->document()->blockCount();
     const QString pdf = PrintToPdf(*form, QStringLiteral("print-graph-long-info.pdf"));
@@ -354,7 +354,7 @@ TEST_F(PrintOutFormTest, GraphPrintRunsLongInformationOnOverPagesBeforeThePictur
 // chosen entry.
 TEST_F(PrintOutFormTest, RangeListsDropDownAtTheChosenEntry) {
     const DataSet data = Downloaded(250);
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     form->show();
     for (QComboBox* combo : {form->ListStartCombo(), form->ListEndCombo()}) {
         QStyleOptionComboBox option;
@@ -374,7 +374,7 @@ TEST_F(PrintOutFormTest, RangeListsDropDownAtTheChosenEntry) {
 TEST_F(PrintOutFormTest, StatisticsNameTheEarlierOfTwoEqualMaxima) {
     DataSet data = Downloaded(10);
     data.channels[0].values = {20, 21, 22, 30, 25, 24, 23, 30, 22, 21};
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     const QString expected = MessageText(1) + QStringLiteral(" 30.00 - ") + DateText(data.dates[3]);
     EXPECT_TRUE(form->InfoText()->toPlainText().contains(expected));
     EXPECT_FALSE(form->InfoText()->toPlainText().contains(DateText(data.dates[7]) + u' '));
@@ -448,7 +448,7 @@ TEST_F(PrintOutFormTest, ListPrintFromTheWindowStartsWithTheFirstHundredSamples)
 TEST_F(PrintOutFormTest, APrinterThatCannotPrintEndsSilentlyAndClosesTheDialog) {
     const DataSet data = Downloaded(50);
     BoxAnswerer boxes;
-    auto form = Dialog(data, 2);
+    auto form = Dialog(data, PrintRequest::kListTab);
     form->show();
     const QString path = QDir::current().filePath(QStringLiteral("no-such-folder/print.pdf"));
     form->choose_pdf_path = [path](QWidget*, const QString&) { return path; };
@@ -463,7 +463,7 @@ TEST_F(PrintOutFormTest, APrinterThatCannotPrintEndsSilentlyAndClosesTheDialog) 
 
 TEST_F(PrintOutFormTest, ACancelledFileChoicePrintsNothing) {
     const DataSet data = Downloaded(50);
-    auto form = Dialog(data, 1);
+    auto form = Dialog(data, PrintRequest::kGraphTab);
     form->show();
     QString proposed;
     form->choose_pdf_path = [&proposed](QWidget*, const QString& p) {
