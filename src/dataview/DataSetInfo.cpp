@@ -58,3 +58,11 @@ ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t firs
     }
     return e;
 }
+
+double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last) {
+    double sum = 0.0;
+    for (std::size_t i = first; i <= last; ++i) {
+        sum += values[i];
+    }
+    return sum / static_cast<double>(last - first + 1);
+}

@@ -34,3 +34,7 @@ struct ChannelExtremes {
 };
 ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t first,
                              std::size_t last);
+
+// The average of values[first..last] (0-based, first <= last < size), summed in sample order so
+// that every place that shows an average shows the same digits.
+double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last);

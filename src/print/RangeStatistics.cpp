@@ -19,11 +19,7 @@ QString RangeStatisticsText(const DataSet& data, std::size_t first, std::size_t 
             continue;
         }
         const ChannelExtremes e = FindExtremes(channel.values, first, last);
-        double sum = 0.0;
-        for (std::size_t i = first; i <= last; ++i) {
-            sum += channel.values[i];
-        }
-        const double average = sum / static_cast<double>(last - first + 1);
+        const double average = ChannelAverage(channel.values, first, last);
         text += crlf + crlf + ColumnTitle(channel.kind) + crlf;
         text += MessageText(1) + u' ' + FormatNumber(channel.values[e.largest], number_pattern) +
                 QStringLiteral(" - ") + FormatDate(data.dates[e.largest], date_pattern) + u' ' +

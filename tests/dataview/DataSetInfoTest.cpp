@@ -39,6 +39,27 @@ TEST(DataSetInfo, ExtremesKeepTheEarliestOfEqualValues) {
     EXPECT_EQ(tail.smallest, 4u);
 }
 
+TEST(DataSetInfo, AverageOfARangeSummedInSampleOrder) {
+    struct Case {
+        std::vector<double> values;
+        std::size_t first;
+        std::size_t last;
+        double average;
+    };
+    const std::vector<Case> cases = {
+        {{20.5, 22.25, 22.25}, 0, 2, 65.0 / 3},
+        {{1, 2, 3, 4, 100}, 1, 3, 3},  // both ends counted, the rest left out
+        {{-3.5}, 0, 0, -3.5},
+        // In sample order the 1 after 1e16 is lost and the last 1 is not: another order of the
+        // additions would give 0 or 0.5, and the shown digits would differ between places.
+        {{1e16, 1, -1e16, 1}, 0, 3, 0.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChannelAverage(c.values, c.first, c.last), c.average)
+            << c.first << ".." << c.last;
+    }
+}
+
 TEST(RangeStatistics, MaximumMinimumWithTheirDatesAndAverage) {
     DataSet data;
     const double start = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
