@@ -27,8 +27,7 @@ struct Rig {
         }
         sim.readLine();  // "pty: ..."
         int com = 3;
-        app.Engine().Port_Setting(com, "115200", "n", "8", "1", false, 1, "\r", "ERR\r", 1000, 50,
-                                  5, 20, 32766, 1024);
+        app.Engine().Port_Setting(com, PortSettings{});
         app.Engine().SetRunFinishedHandler([this](const ReplyList& r) {
             replies = r;
             done = true;

@@ -43,34 +43,28 @@ CommandControl::CommandControl(SerialPort& port, Clock& clock, WaitFunction wait
 
 CommandControl::~CommandControl() = default;
 
-void CommandControl::Port_Setting(int& port_number, const QString& bitrate, const QString& parity,
-                                  const QString& datalength, const QString& stopbitlength,
-                                  bool rts_Enabled, std::uint8_t data_type,
-                                  const QString& com_endword, const QString& error_com,
-                                  std::int32_t mouse_time, std::int32_t timeout_time,
-                                  std::uint8_t timeout_limit_count, std::uint8_t error_limit_count,
-                                  std::int32_t BufferSize_In, std::int32_t BufferSize_Out) {
+void CommandControl::Port_Setting(int& port_number, const PortSettings& settings) {
     Port_Close();
     if (port_number == 0) {
         port_number = 1;
     }
-    SerialSettings settings;
-    settings.baud_rate = bitrate.toInt();
-    settings.parity = parity.isEmpty() ? 'n' : parity.at(0).toLatin1();
-    settings.data_bits = datalength.toInt();
-    settings.stop_bits = stopbitlength.toDouble();
-    settings.rts = rts_Enabled;
-    settings.input_buffer = BufferSize_In;
-    settings.output_buffer = BufferSize_Out;
-    port_.SetSettings(settings);
+    SerialSettings line;
+    line.baud_rate = settings.bitrate.toInt();
+    line.parity = settings.parity.isEmpty() ? 'n' : settings.parity.at(0).toLatin1();
+    line.data_bits = settings.datalength.toInt();
+    line.stop_bits = settings.stopbitlength.toDouble();
+    line.rts = settings.rts_Enabled;
+    line.input_buffer = settings.BufferSize_In;
+    line.output_buffer = settings.BufferSize_Out;
+    port_.SetSettings(line);
     port_.SetPortNumber(port_number);
-    data_type_ = data_type;
-    com_endword_ = com_endword;
-    error_com_ = error_com;
-    mouse_time_ = mouse_time;
-    timeout_time_ = timeout_time;
-    timeout_limit_count_ = timeout_limit_count;
-    error_limit_count_ = error_limit_count;
+    data_type_ = settings.data_type;
+    com_endword_ = settings.com_endword;
+    error_com_ = settings.error_com;
+    mouse_time_ = settings.mouse_time;
+    timeout_time_ = settings.timeout_time;
+    timeout_limit_count_ = settings.timeout_limit_count;
+    error_limit_count_ = settings.error_limit_count;
 }
 
 void CommandControl::Port_Open() {

@@ -20,6 +20,28 @@ class SerialPort;
 using ReplyList = std::vector<QString>;
 using FrameList = std::vector<QByteArray>;
 
+// What Port_Setting takes: the serial line, the words that end a reply and mark an error reply,
+// the engine's times and limits, and the port's buffer sizes. The defaults are the logger's line:
+// 115200 baud 8N1 without RTS, replies as text ending in CR, "ERR" CR for an error, the busy
+// pointer after 1 s, a time-out after 50 ms without bytes, 5 time-outs or 20 error replies in a
+// row end the run.
+struct PortSettings {
+    QString bitrate = QStringLiteral("115200");
+    QString parity = QStringLiteral("n");
+    QString datalength = QStringLiteral("8");
+    QString stopbitlength = QStringLiteral("1");
+    bool rts_Enabled = false;
+    std::uint8_t data_type = 1;  // 1: replies as text; 0: as bytes
+    QString com_endword = QStringLiteral("\r");
+    QString error_com = QStringLiteral("ERR\r");
+    std::int32_t mouse_time = 1000;  // ms of a run before the busy pointer shows
+    std::int32_t timeout_time = 50;  // ms without a byte that make a time-out
+    std::uint8_t timeout_limit_count = 5;
+    std::uint8_t error_limit_count = 20;
+    std::int32_t BufferSize_In = 32766;
+    std::int32_t BufferSize_Out = 1024;
+};
+
 class CommandControl : public QObject {
     Q_OBJECT
 
@@ -46,12 +68,7 @@ class CommandControl : public QObject {
 
     // Closes the port and stores the settings for the next open. A port number of 0 is replaced
     // by 1, and the 1 is written back.
-    void Port_Setting(int& port_number, const QString& bitrate, const QString& parity,
-                      const QString& datalength, const QString& stopbitlength, bool rts_Enabled,
-                      std::uint8_t data_type, const QString& com_endword, const QString& error_com,
-                      std::int32_t mouse_time, std::int32_t timeout_time,
-                      std::uint8_t timeout_limit_count, std::uint8_t error_limit_count,
-                      std::int32_t BufferSize_In, std::int32_t BufferSize_Out);
+    void Port_Setting(int& port_number, const PortSettings& settings);
     void Port_Open();
     void Port_Close();
 

@@ -32,10 +32,7 @@ void CommandZRK02001::AddCommand(const QString& code) {
 
 void CommandZRK02001::ApplyPortSettings() {
     int port = logger_port_;
-    host_.Engine().Port_Setting(port, QStringLiteral("115200"), QStringLiteral("n"),
-                                QStringLiteral("8"), QStringLiteral("1"), false, 1,
-                                QStringLiteral("\r"), QStringLiteral("ERR\r"), 1000, 50, 5, 20,
-                                32766, 1024);
+    host_.Engine().Port_Setting(port, PortSettings{});  // the logger's line and limits
     logger_port_ = port;
 }
 

@@ -65,8 +65,7 @@ TEST_F(CoreOverPty, EngineSendsAFrameListAndGetsTheReplies) {
     StartSimulator({"--preload", "5", "--preload-interval", "10s"});
     CommandControl& engine = status_.Engine();
     int port = 3;
-    engine.Port_Setting(port, "115200", "n", "8", "1", false, 1, "\r", "ERR\r", 1000, 50, 5, 20,
-                        32766, 1024);
+    engine.Port_Setting(port, PortSettings{});
     ReplyList replies;
     bool done = false;
     engine.SetRunFinishedHandler([&](const ReplyList& r) {

@@ -31,8 +31,9 @@ class CommandControlTest : public testing::Test {
 
     void ApplySettings(std::int32_t mouse_time, int port = 3) {
         port_number_ = port;
-        engine_.Port_Setting(port_number_, "115200", "n", "8", "1", false, 1, "\r", "ERR\r",
-                             mouse_time, 50, 5, 20, 32766, 1024);
+        PortSettings settings;
+        settings.mouse_time = mouse_time;
+        engine_.Port_Setting(port_number_, settings);
     }
 
     // Starts a run and serves events until it has been handed back (or a generous real-time
@@ -102,6 +103,31 @@ TEST_F(CommandControlTest, ThreeFramesGiveThreeRepliesWithTheirCr) {
     EXPECT_EQ(port_.settings_.parity, 'n');
     EXPECT_EQ(port_.settings_.data_bits, 8);
     EXPECT_FALSE(port_.settings_.rts);
+}
+
+TEST_F(CommandControlTest, EverySettingOfTheLineReachesThePort) {
+    PortSettings settings;
+    settings.bitrate = "9600";
+    settings.parity = "e";
+    settings.datalength = "7";
+    settings.stopbitlength = "1.5";
+    settings.rts_Enabled = true;
+    settings.BufferSize_In = 4096;
+    settings.BufferSize_Out = 512;
+    int port = 7;
+    engine_.Port_Setting(port, settings);
+    EXPECT_EQ(port_.PortNumber(), 7);
+    EXPECT_EQ(port_.settings_.baud_rate, 9600);
+    EXPECT_EQ(port_.settings_.parity, 'e');
+    EXPECT_EQ(port_.settings_.data_bits, 7);
+    EXPECT_EQ(port_.settings_.stop_bits, 1.5);
+    EXPECT_TRUE(port_.settings_.rts);
+    EXPECT_EQ(port_.settings_.input_buffer, 4096);
+    EXPECT_EQ(port_.settings_.output_buffer, 512);
+
+    settings.parity.clear();  // no parity given: none
+    engine_.Port_Setting(port, settings);
+    EXPECT_EQ(port_.settings_.parity, 'n');
 }
 
 TEST_F(CommandControlTest, PortZeroBecomesOneAndIsHandedBack) {
@@ -185,8 +211,7 @@ TEST_F(CommandControlTest, TimeOutIsCountedInElapsedTimeNotInPolls) {
         QCoreApplication::processEvents();
     });
     int port = 3;
-    engine.Port_Setting(port, "115200", "n", "8", "1", false, 1, "\r", "ERR\r", 1000, 50, 5, 20,
-                        32766, 1024);
+    engine.Port_Setting(port, PortSettings{});
     bool done = false;
     engine.SetRunFinishedHandler([&](const ReplyList& replies) {
         done = true;
