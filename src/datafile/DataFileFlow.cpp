@@ -102,12 +102,12 @@ bool OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& op
     }
     // While a large file is read, the progress display is drawn, but no input, drop or file
     // list from another instance starts a second opening in the middle of this one.
-    // Why a file did not read is not shown here: the desktop has one message for every failure.
     DataFileResult data = ReadDataFile(path, [] {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::ExcludeSocketNotifiers);
     });
     if (!data) {
+        // The reason is left out: the desktop says one message for every file that does not read.
         return false;
     }
     data->data_form_type = kFileData;
