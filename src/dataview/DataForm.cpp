@@ -21,29 +21,23 @@
 #include "datafile/DataFileFlow.h"
 #include "datafile/SaveNameRules.h"
 #include "dataview/DataListView.h"
+#include "dataview/DataViewInfoPanel.h"
+#include "dataview/DataViewWidgets.h"
 #include "dataview/GraphPicture.h"
 #include "dataview/RealTimeRecorder.h"
 #include "print/PrintOutForm.h"
-#include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
-namespace {
-
-double ToTwips(int pixels) {
-    return pixels * 1440.0 / Twips::LogicalDpi();
-}
-
-// Edges rounded one by one, so that stacked controls meet without a gap.
-QRect ToPixels(const DataFormLayout::Rect& r) {
-    const QPoint top_left = Twips::PointToPixels(r.left, r.top);
-    const QPoint bottom_right = Twips::PointToPixels(r.Right(), r.Bottom());
-    return {top_left, QSize(bottom_right.x() - top_left.x(), bottom_right.y() - top_left.y())};
-}
-
-}  // namespace
+using DataViewWidgets::ToPixels;
+using DataViewWidgets::ToTwips;
 
 DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent)
-    : QWidget(parent), app_(app), settings_(settings), save_flow_(&SaveDataFileFlow) {
+    : QWidget(parent),
+      app_(app),
+      settings_(settings),
+      save_flow_(&SaveDataFileFlow),
+      redraw_(this, [this](std::size_t c) { DrawGraph(c); }),
+      repeat_(this) {
     // The main window lists its data windows by this name.
     setObjectName(QStringLiteral("DataForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,12 +81,12 @@ void DataForm::AllDataSet(const DataSet& data_set) {
             BeginRealTimeView();
             break;
         case kFileData:
-            real_frame_->hide();
-            file_save_command_->setEnabled(false);
+            RealFrame()->hide();
+            FileSaveCommand()->setEnabled(false);
             model_.SetNavigationEnabled(true);
             break;
         default:
-            real_frame_->hide();
+            RealFrame()->hide();
             model_.SetNavigationEnabled(true);
             break;
     }
@@ -111,6 +105,22 @@ void DataForm::AllDataSet(const DataSet& data_set) {
         }
     }
     LayOut();
+}
+
+QPushButton* DataForm::FileSaveCommand() const {
+    return top_panel_->FileSaveCommand();
+}
+
+QPushButton* DataForm::PrintOutCommand() const {
+    return top_panel_->PrintOutCommand();
+}
+
+QWidget* DataForm::TopPanel() const {
+    return top_panel_;
+}
+
+QGroupBox* DataForm::RealFrame() const {
+    return top_panel_->RealFrame();
 }
 
 QString DataForm::InfoText(int row) const {
@@ -236,7 +246,7 @@ void DataForm::PrintOut() {
     request.data_info = model_.PrintInformation(app_.GetTempMode());
     // The pictures as the graphs show them now; a hidden graph has none.
     FlushGraphs();
-    for (const GraphControls& g : graph_controls_) {
+    for (const DataViewChannelControls& g : graph_controls_) {
         request.graph_images.push_back(g.check->isChecked() ? g.graph->Drawing().image : QImage());
     }
     request.data = &model_.Data();
@@ -255,7 +265,7 @@ void DataForm::DataDispCheckValue(int c, bool ticked) {
 
 bool DataForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (const GraphControls& g : graph_controls_) {
+        for (const DataViewChannelControls& g : graph_controls_) {
             if (watched == g.label && g.check->isEnabled()) {
                 g.check->toggle();
                 return true;
@@ -263,16 +273,6 @@ bool DataForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void DataForm::PlaceWindowScrollBar(QScrollBar* bar, const DataFormLayout::ScrollBar& place) {
-    const QSignalBlocker block(bar);
-    bar->setRange(0, place.maximum);
-    bar->setSingleStep(std::max(1, place.small_step));
-    bar->setPageStep(std::max(1, place.large_step));
-    bar->setValue(place.value);
-    bar->setGeometry(ToPixels(place.rect));
-    bar->setVisible(place.shown);
 }
 
 void DataForm::LayOut() {
@@ -286,18 +286,18 @@ void DataForm::LayOut() {
     in.panel_height = TopPanelHeight();
     in.toggle_width = ToTwips(toggle_->width());
     in.toggle_height = ToTwips(toggle_->height());
-    in.real_frame_width = ToTwips(real_frame_->width());
+    in.real_frame_width = ToTwips(RealFrame()->width());
     in.h_value = h_scroll_->isVisible() ? h_scroll_->value() : 0;
     in.v_value = v_scroll_->isVisible() ? v_scroll_->value() : 0;
     const DataFormLayout::WindowLayout out = DataFormLayout::LayOutWindow(in);
 
-    PlaceWindowScrollBar(h_scroll_, out.h_scroll);
-    PlaceWindowScrollBar(v_scroll_, out.v_scroll);
+    DataViewWidgets::PlaceScrollBar(h_scroll_, out.h_scroll);
+    DataViewWidgets::PlaceScrollBar(v_scroll_, out.v_scroll);
     viewport_->setGeometry(ToPixels(out.viewport));
     content_->setGeometry(ToPixels(out.content));
     top_panel_->setGeometry(ToPixels(out.panel));
-    save_frame_->setGeometry(ToPixels(out.save_frame));
-    real_frame_->move(Twips::PointToPixels(out.real_frame.left, out.real_frame.top));
+    top_panel_->SaveFrame()->setGeometry(ToPixels(out.save_frame));
+    RealFrame()->move(Twips::PointToPixels(out.real_frame.left, out.real_frame.top));
     tab_strip_->parentWidget()->setGeometry(ToPixels(out.tab_strip));
     toggle_->move(Twips::PointToPixels(out.toggle.left, out.toggle.top));
     toggle_->raise();

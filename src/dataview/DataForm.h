@@ -14,20 +14,20 @@
 #include "common/DataSet.h"
 #include "dataview/DataFormLayout.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/DataViewGraphControls.h"
 #include "dataview/DataViewModel.h"
+#include "dataview/DataViewRedraw.h"
 #include "dataview/GraphNavigation.h"
 #include "dataview/RealTimeJournal.h"
 
 class ApplicationStatus;
-class GraphPicture;
-class QTimer;
-class RealTimeRecorder;
 class DataListView;
+class DataViewInfoPanel;
+class GraphPicture;
 class QCheckBox;
-class QFrame;
 class QGroupBox;
-class QLabel;
 class QPushButton;
+class RealTimeRecorder;
 class QScrollBar;
 class QTabBar;
 class QToolButton;
@@ -121,18 +121,18 @@ class DataForm final : public QWidget, public DataFillingWindow {
     QCheckBox* RealAutoCheck() const;
 
     // Controls, by the names the window gives them.
-    QPushButton* FileSaveCommand() const { return file_save_command_; }
-    QPushButton* PrintOutCommand() const { return print_out_command_; }
-    QPushButton* GraphPrintOutCommand() const { return graph_print_out_command_; }
+    QPushButton* FileSaveCommand() const;
+    QPushButton* PrintOutCommand() const;
+    QPushButton* GraphPrintOutCommand() const { return bar_.print; }
     QToolButton* CollapseToggle() const { return toggle_; }
     QTabBar* MainTabStrip() const { return tab_strip_; }
-    QWidget* TopPanel() const { return top_panel_; }
+    QWidget* TopPanel() const;
     QWidget* GraphPage() const { return graph_page_; }
     QWidget* ListPage() const { return list_page_; }
     QScrollBar* WindowHScroll() const { return h_scroll_; }
     QScrollBar* WindowVScroll() const { return v_scroll_; }
     QScrollBar* GraphScroll() const { return g_scroll_; }
-    QGroupBox* RealFrame() const { return real_frame_; }
+    QGroupBox* RealFrame() const;
     DataListView* ListView() const { return list_view_; }
     QCheckBox* DataDispCheck(int c) const { return graph_controls_.at(c).check; }
     QPushButton* CloseCommand(int c) const { return graph_controls_.at(c).close; }
@@ -144,26 +144,17 @@ class DataForm final : public QWidget, public DataFillingWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct GraphControls {
-        GraphPicture* graph = nullptr;
-        QWidget* side_panel = nullptr;
-        QPushButton* close = nullptr;
-        QGroupBox* value_frame = nullptr;
-        QCheckBox* check = nullptr;
-        QLabel* label = nullptr;
-    };
-
     // DataFormPanel.cpp: the controls of the panel, the tabs and the graph page.
     void BuildControls();
     void BuildPanel();
-    void BuildGraphBar();
     void BuildChannelControls();
     void SetCaptions();
     void LayOutGraphPage();
-    void PlaceWindowScrollBar(QScrollBar* bar, const DataFormLayout::ScrollBar& place);
     // DataFormGraphs.cpp: the graphs' wiring, drawing and mouse.
     void ConnectGraphControls(std::size_t c);
     void ConnectGraphBar();
+    // A button that runs the command while it is held down.
+    void ConnectRepeating(QPushButton* button, GraphCommand command, int c);
     // DataFormRealTime.cpp: a sample taken in, and the end of the run.
     void TakeRealSample();
     void FinishRealTime();
@@ -186,42 +177,25 @@ class DataForm final : public QWidget, public DataFillingWindow {
     QScrollBar* v_scroll_ = nullptr;
     QWidget* viewport_ = nullptr;
     QWidget* content_ = nullptr;
-    QWidget* top_panel_ = nullptr;
-    QGroupBox* save_frame_ = nullptr;
-    QPushButton* print_out_command_ = nullptr;
-    QPushButton* file_save_command_ = nullptr;
-    QGroupBox* real_frame_ = nullptr;
+    DataViewInfoPanel* top_panel_ = nullptr;
     QTabBar* tab_strip_ = nullptr;
     QToolButton* toggle_ = nullptr;
     QWidget* graph_page_ = nullptr;
     QWidget* list_page_ = nullptr;
     DataListView* list_view_ = nullptr;
     QScrollBar* g_scroll_ = nullptr;
-    QFrame* graph_bar_ = nullptr;
-    QGroupBox* data_disp_frame_ = nullptr;
-    QGroupBox* date_frame_ = nullptr;
-    QPushButton* just_command_ = nullptr;
-    QPushButton* graph_print_out_command_ = nullptr;
-    std::vector<GraphControls> graph_controls_;
+    DataViewGraphBar bar_;
+    std::vector<DataViewChannelControls> graph_controls_;
 
-    // Graphs: the graphs waiting for their redraw.
-    void DrawPendingGraphs();
-    void ScheduleRedraw();
-    void StartRepeating(GraphCommand command, int c);
-    void StopRepeating();
-    void GraphPressed(int c, const GraphNavigation::Point& p);
+    // Graphs: drawing one now, and the mouse on them.
+    void DrawGraph(std::size_t c);
     void GraphMoved(int c, const GraphNavigation::Point& p);
     void GraphReleased(int c, const GraphNavigation::Point& p);
     // The picture of graph c as the mouse sees it.
     DataViewModel::Plot PlotOf(int c) const;
-    std::vector<bool> redraw_pending_;
-    QTimer* redraw_timer_ = nullptr;
-    qint64 last_redraw_ms_ = -1000;
-    // The repeating buttons: the command held down, run again every 50 ms after 500 ms.
-    QTimer* repeat_timer_ = nullptr;
-    bool button_held_ = false;
-    GraphCommand held_command_ = GraphCommand::Fit;
-    int held_channel_ = 0;
+    // The graphs waiting for their redraw, and the button held down.
+    DataViewRedraw redraw_;
+    DataViewRepeat repeat_;
 
     // Real time: the measurement of this window (none for other windows).
     std::unique_ptr<RealTimeRecorder> recorder_;

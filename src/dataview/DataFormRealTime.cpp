@@ -7,26 +7,25 @@
 // (the one it hands over), so a long run is held in memory once, not twice.
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
-#include "app/Twips.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
+#include "dataview/DataViewInfoPanel.h"
 #include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
 #include "text/LangageSet.h"
 
 QPushButton* DataForm::RealEndCommand() const {
-    return real_frame_->findChild<QPushButton*>(QStringLiteral("RealCommand1"));
+    return top_panel_->RealEndCommand();
 }
 
 QCheckBox* DataForm::RealAutoCheck() const {
-    return real_frame_->findChild<QCheckBox*>(QStringLiteral("RealAutoCheck"));
+    return top_panel_->RealAutoCheck();
 }
 
 bool DataForm::IsMeasuring() const {
@@ -48,10 +47,10 @@ void DataForm::RealStart(const QString& interval_text) {
     QPushButton* end = RealEndCommand();
     end->setText(MessageText(93));
     end->setEnabled(true);
-    real_frame_->setEnabled(true);
-    file_save_command_->setEnabled(false);
-    print_out_command_->setEnabled(false);
-    graph_print_out_command_->setEnabled(false);
+    RealFrame()->setEnabled(true);
+    FileSaveCommand()->setEnabled(false);
+    PrintOutCommand()->setEnabled(false);
+    GraphPrintOutCommand()->setEnabled(false);
     RealAutoCheck()->setEnabled(true);
     RealAutoCheck()->setChecked(true);
 
@@ -88,13 +87,8 @@ void DataForm::TellJournalFailure(const QString& why) {
 void DataForm::BeginRealTimeView() {
     // Sized for a whole run once, so that appending never moves the columns.
     model_.ReserveForRun(RealTimeRecorder::kMaxSamples);
-    // The label right after its box, at the same top; the frame ends a little after the label.
-    QCheckBox* check = RealAutoCheck();
-    auto* label = real_frame_->findChild<QLabel*>(QStringLiteral("RealAutoLabel"));
-    label->move(check->geometry().right() + 1, check->y());
-    real_frame_->resize(label->geometry().right() + Twips::ToPixels(100), real_frame_->height());
-    real_frame_->show();
-    check->setChecked(true);
+    top_panel_->ShowRealFrame();
+    RealAutoCheck()->setChecked(true);
     SetAutoScrollRanges();
 }
 
@@ -155,9 +149,9 @@ void DataForm::FinishRealTime() {
 void DataForm::ShowRunEnded() {
     // The columns give back the room kept for a whole run.
     model_.GiveBackRoom();
-    file_save_command_->setEnabled(true);
-    print_out_command_->setEnabled(true);
-    real_frame_->hide();
+    FileSaveCommand()->setEnabled(true);
+    PrintOutCommand()->setEnabled(true);
+    RealFrame()->hide();
     RealAutoCheck()->setChecked(false);
     ApplyAutoScroll();  // navigation on again
 }
