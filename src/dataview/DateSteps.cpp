@@ -119,7 +119,7 @@ std::vector<double> Ticks(double start, double end, const DateStep& step) {
     std::vector<double> ticks;
     double previous = start;
     double d = NextTick(start, step);
-    while (d < end && d < kDateDomainEnd && d > previous) {
+    while (d < end && d < kDateDomainEnd && d > previous && ticks.size() < kMostTicks) {
         ticks.push_back(d);
         previous = d;
         d = NextTick(d, step);

@@ -2,6 +2,7 @@
 // for a label width, and the walk from one grid date to the next.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // One entry of the step table: a unit in days (a second, a minute, an hour, a day, a month counted
@@ -35,8 +36,13 @@ DateStep ChooseStep(double label_days);
 // formed. Fields beyond their range carry into the next larger one.
 double NextTick(double d, const DateStep& step);
 
+// Bound on the grid dates of one graph: far more than any picture has columns for, so that a walk
+// that fails to stop by itself still ends, with a list that long.
+inline constexpr std::size_t kMostTicks = 100'000;
+
 // The grid dates of a shown range: NextTick(start), then NextTick of each, while below end. The
-// walk stops at the domain end, and at a tick that does not move past the one before.
+// walk stops at the domain end, at a tick that does not move past the one before, and at
+// kMostTicks dates.
 std::vector<double> Ticks(double start, double end, const DateStep& step);
 
 }  // namespace DateSteps

@@ -84,7 +84,7 @@ std::vector<double> GridValues(double shown_top, double shown_bottom, double ste
         return values;
     }
     double v = FirstGridValue(shown_bottom, step);
-    while (v <= shown_top) {
+    while (v <= shown_top && values.size() < kMostGridValues) {
         values.push_back(RoundTenthHalfUp(v));
         const double next = v + step;
         if (!(next > v)) {

@@ -3,6 +3,7 @@
 // Lengths in pixels are measured by the caller in the graph's font and handed in.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "dataview/DateSteps.h"
@@ -39,8 +40,12 @@ ValueScale ComputeValueScale(double shown_top, double shown_bottom, int height_p
 // up); one step more when that lies below the bottom.
 double FirstGridValue(double shown_bottom, double step);
 
+// Bound on the grid values of one graph: far more lines than any picture has rows for, so that a
+// walk that fails to stop by itself still ends, with a list that long.
+inline constexpr std::size_t kMostGridValues = 100'000;
+
 // The grid values from the first one up to the shown top, each rounded to one decimal. The walk
-// stops when the step is not finite or does not move the value.
+// stops when the step is not finite or does not move the value, and at kMostGridValues values.
 std::vector<double> GridValues(double shown_top, double shown_bottom, double step);
 
 }  // namespace GraphScale

@@ -154,8 +154,13 @@ TEST(DateSteps, Ticks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DateSteps::Ticks(c.start, c.end, c.step), c.expected);
+        const std::vector<double> ticks = DateSteps::Ticks(c.start, c.end, c.step);
+        EXPECT_LT(ticks.size(), DateSteps::kMostTicks) << "the walk ran on to its bound";
+        EXPECT_EQ(ticks, c.expected);
     }
+    // A walk longer than any picture (two days by the second) ends at the bound.
+    EXPECT_EQ(DateSteps::Ticks(day(2024, 5, 1), day(2024, 5, 3), StepAt(kOneSecond)).size(),
+              DateSteps::kMostTicks);
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 // horizontal grid lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "dataview/GraphScale.h"
@@ -14,6 +19,23 @@ using GraphScale::ComputeDateScale;
 using GraphScale::ComputeValueScale;
 using GraphScale::FirstGridValue;
 using GraphScale::GridValues;
+
+// Runs f on a thread of its own and gives it a few seconds. A call still running then is a loop
+// that no longer stops: the failure is reported and the test program ends at once (the thread
+// cannot be stopped), rather than spinning until CTest's time-out.
+template <class F>
+auto ComesBackInTime(const char* what, F f) {
+    constexpr std::chrono::seconds kLimit(5);
+    std::packaged_task<decltype(f())()> task(std::move(f));
+    auto result = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (result.wait_for(kLimit) != std::future_status::ready) {
+        ADD_FAILURE() << what << " did not come back within " << kLimit.count() << " s";
+        std::fflush(stdout);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return result.get();
+}
 
 TEST(GraphScale, DateScaleMarginsAreSixLetterWidthsEachSide) {
     // 1000 px, "A" 10 px: margins 6 % each side, the plot 88 % of the width.
@@ -71,7 +93,9 @@ TEST(GraphScale, ValueStepGrowsTenfoldWhileLabelsWouldCrowd) {
 }
 
 TEST(GraphScale, ValueStepStopsGrowingWhenNoLongerFinite) {
-    const GraphScale::ValueScale s = ComputeValueScale(1e308, -1e308, 400, 10, 12);
+    const GraphScale::ValueScale s =
+        ComesBackInTime("ComputeValueScale over an infinite range",
+                        [] { return ComputeValueScale(1e308, -1e308, 400, 10, 12); });
     EXPECT_TRUE(std::isinf(s.step));
     EXPECT_TRUE(GridValues(1e308, -1e308, s.step).empty());
 }
@@ -127,8 +151,11 @@ TEST(GraphScale, GridValuesRunFromTheFirstUpToTheTopRoundedToOneDecimal) {
 }
 
 TEST(GraphScale, GridWalkStopsWhenTheStepDoesNotMoveTheValue) {
-    EXPECT_EQ(GridValues(2e20, 1e20, 0.1).size(), 1u);
+    EXPECT_EQ(GridValues(2e20, 1e20, 0.1).size(), 1u)
+        << "a step too small to move the value must end the walk, not fill it to its bound";
     EXPECT_TRUE(GridValues(10, 0, std::numeric_limits<double>::quiet_NaN()).empty());
+    // A walk longer than any picture ends at the bound.
+    EXPECT_EQ(GridValues(15'000, 0, 0.1).size(), GraphScale::kMostGridValues);
 }
 
 }  // namespace
