@@ -148,6 +148,8 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     // A logger arrived on the bus (its reading begins), or left it.
     void LoggerConnected();
     void LoggerDisconnected();
+    // A command run's replies have been handled (another run may have started from them).
+    void CommandRunEnded();
 
   private:
     bool BridgeBlocked();

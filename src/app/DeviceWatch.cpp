@@ -147,4 +147,5 @@ void ApplicationStatus::CommandRunFinished(const ReplyList& replies) {
     }
     --request_depth_;
     EndChainIfIdle();
+    Q_EMIT CommandRunEnded();
 }

@@ -3,11 +3,14 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSocketNotifier>
 #include <cmath>
 #include <csignal>
-#include <limits>
+#include <functional>
+#include <optional>
 #include <variant>
 
+#include "app/SignalWait.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 #include "cli/CliJson.h"
@@ -33,10 +36,18 @@ namespace {
 using F = HardStatusField;
 using CliLanguage::Say;
 
+// How long a measurement still under way at the end of a real-time run may take to end.
+constexpr int kMeasurementEndBoundMs = 10000;
+
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t wake_fd = -1;
 
 void OnInterrupt(int) {
     interrupted = 1;
+    if (wake_fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(wake_fd, &byte, 1);
+    }
 }
 
 // A temperature given on the command line: a plain decimal number.
@@ -278,14 +289,26 @@ std::variant<RealTimeOutput, int> RealTimeOutputOf(const std::optional<QString>&
 
 }  // namespace
 
-int RealTime(CliSession& session, const QStringList& list) {
+namespace {
+
+// What realtime was asked for on the command line.
+struct RealTimeOptions {
+    QString interval_text;
+    std::size_t count = RealTimeRecorder::kMaxSamples;
+    RealTimeOutput output;
+    bool json = false;
+};
+
+// Reads the options of realtime; a usage error (its exit status) when they do not do.
+std::variant<RealTimeOptions, int> ParseRealTimeOptions(const QStringList& list) {
     const QString command = QStringLiteral("realtime");
     CliArgs args(list);
     const auto interval_text = args.Value(QStringLiteral("--interval"));
     const auto count_text = args.Value(QStringLiteral("--count"));
     const auto output_text = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
     const auto format_text = args.Value(QStringLiteral("--format"));
-    const bool json = args.Flag(QStringLiteral("--json"));
+    RealTimeOptions options;
+    options.json = args.Flag(QStringLiteral("--json"));
     if (const auto problem = args.Problem()) {
         return UsageError(command, *problem);
     }
@@ -296,8 +319,8 @@ int RealTime(CliSession& session, const QStringList& list) {
     if (const int* usage = std::get_if<int>(&parsed_output)) {
         return *usage;
     }
-    const RealTimeOutput output = std::get<RealTimeOutput>(parsed_output);
-    std::size_t count = RealTimeRecorder::kMaxSamples;
+    options.interval_text = *interval_text;
+    options.output = std::get<RealTimeOutput>(parsed_output);
     if (count_text) {
         bool ok = false;
         const qlonglong n = count_text->toLongLong(&ok);
@@ -305,73 +328,92 @@ int RealTime(CliSession& session, const QStringList& list) {
             return UsageError(command, Say("--count takes 1 to 500000",
                                            "--count には 1～500000 を指定してください"));
         }
-        count = static_cast<std::size_t>(n);
+        options.count = static_cast<std::size_t>(n);
     }
-    if (!session.Connect() || !PanelAllows(session, PanelAction::RealTime)) {
-        return Failed(session);
+    return options;
+}
+
+// Ctrl-C and a terminate request, turned into an event: the handler writes a byte to a pipe that
+// the event loop watches, so the wait for the run's end wakes at once without looking every few
+// milliseconds.
+class InterruptWatch {
+  public:
+    InterruptWatch() {
+        interrupted = 0;
+        if (::pipe(pipe_) == 0) {
+            wake_fd = pipe_[1];
+            notifier_.emplace(pipe_[0], QSocketNotifier::Read);
+        }
+        previous_ = std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
     }
-    const HardStatus r = session.Published();
-    const auto interval = RecordSetupRules::ParseIntervalText(
-        *interval_text, RecordSetupRules::MinimumIntervalSeconds(r));
-    if (!interval) {
-        return UsageError(command, Say("--interval takes 2s..59s or 1m..240m",
-                                       "--interval には 2s～59s か 1m～240m を指定してください"));
+    ~InterruptWatch() {
+        std::signal(SIGINT, previous_);
+        std::signal(SIGTERM, SIG_DFL);
+        wake_fd = -1;
+        notifier_.reset();
+        if (pipe_[0] >= 0) {
+            ::close(pipe_[0]);
+            ::close(pipe_[1]);
+        }
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    bool Interrupted() const { return interrupted != 0; }
+    // Wakes wait when an interrupt comes.
+    void WakeOnInterrupt(SignalWait& wait) {
+        if (notifier_) {
+            QObject::connect(&*notifier_, &QSocketNotifier::activated, &*notifier_, [this, &wait] {
+                char bytes[16];
+                [[maybe_unused]] const auto read = ::read(pipe_[0], bytes, sizeof bytes);
+                wait.Wake();
+            });
+        }
     }
 
-    // Every sample also goes to the journal, for recover after a crash or a kill; it goes once
-    // the samples have been delivered. A journal that cannot be written costs that protection,
-    // not the run: the user is told once and the samples are taken on.
-    const QString journal = RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder());
-    RealTimeRecorder recorder(session.App());
-    recorder.JournalTo(journal);
-    recorder.on_journal_failed = [&journal](const QString& why) {
-        PrintErr(Say("warning: ", "警告: ") +
-                 RealTimeJournal::WriteFailedText(journal, why,
-                                                  CliLanguage::Current() == Language::Japanese));
+  private:
+    int pipe_[2] = {-1, -1};
+    std::optional<QSocketNotifier> notifier_;
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// Runs the measurement until the count, Ctrl-C, a reader gone, or the end the system brings (a
+// failure, the limit), then lets a measurement still under way end (the protocol drops it).
+void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QString& interval,
+                    std::size_t count, const std::function<bool()>& reader_gone) {
+    InterruptWatch interrupt;
+    SignalWait wait(-1);
+    interrupt.WakeOnInterrupt(wait);
+    const auto on_sample = recorder.on_sample;
+    recorder.on_sample = [&] {
+        if (on_sample) {
+            on_sample();
+        }
+        wait.Wake();
     };
-    // Each sample goes out the moment it is taken; a reader that has gone ends the run as
-    // Ctrl-C does.
-    std::optional<CliLiveOutput::LineWriter> stream;
-    std::size_t streamed = 0;
-    if (output.stream) {
-        stream.emplace(STDOUT_FILENO);
-        const QString logger_id = r[F::RecognitionName].ToText();
-        recorder.on_sample = [&] {
-            if (streamed < recorder.SampleCount() && !stream->Closed()) {
-                streamed = recorder.SampleCount();
-                stream->Write(CliLiveOutput::Line(
-                    *output.stream,
-                    CliLiveOutput::NewestSample(recorder.Data(), streamed, logger_id)));
-            }
-        };
-    }
-    interrupted = 0;
-    const auto previous = std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    recorder.RealStart(RecordSetupRules::IntervalText(interval->first, interval->second));
-    // Runs until the count, Ctrl-C, a reader gone, or the end the system brings (a failure,
-    // the limit).
-    session.ServeUntil(
-        [&] {
-            if (interrupted != 0 || recorder.SampleCount() >= count ||
-                (stream && stream->Closed())) {
-                recorder.RealEnd();
-            }
-            return !recorder.IsRunning();
-        },
-        std::numeric_limits<int>::max());
-    std::signal(SIGINT, previous);
-    std::signal(SIGTERM, SIG_DFL);
-    // A measurement still under way when the run ended is dropped by the protocol.
-    session.ServeUntil([&] { return !session.App().Engine().IsRunning(); }, 10000);
-    // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
-    if (session.App().GetConnectionState() == 0) {
-        session.Frontend().Fail(MessageText(MessageId::NotConnected));
-    }
+    recorder.on_ended = [&wait] { wait.Wake(); };
+    recorder.RealStart(interval);
+    wait.Until([&] {
+        if (interrupt.Interrupted() || recorder.SampleCount() >= count || reader_gone()) {
+            recorder.RealEnd();
+        }
+        return !recorder.IsRunning();
+    });
+    recorder.on_sample = on_sample;
+    recorder.on_ended = nullptr;
+    SignalWait(kMeasurementEndBoundMs)
+        .On(&session.App(), &ApplicationStatus::CommandRunEnded)
+        .Until([&] { return !session.App().Engine().IsRunning(); });
+}
 
+// Writes the samples taken where they were asked to go, and says how many; the exit status.
+int ReportMeasurement(CliSession& session, RealTimeRecorder& recorder,
+                      const RealTimeOptions& options, bool reader_gone) {
+    const RealTimeOutput& output = options.output;
     const DataSet& data = recorder.Data();
     // The reader went away before the first sample: nothing was asked of the run any more.
-    if (data.SampleCount() == 0 && stream && stream->Closed() && !session.Frontend().Failure()) {
+    if (data.SampleCount() == 0 && reader_gone && !session.Frontend().Failure()) {
         return kSuccess;
     }
     if (data.SampleCount() == 0) {
@@ -391,7 +433,7 @@ int RealTime(CliSession& session, const QStringList& list) {
     }
     recorder.ReleaseJournal();
     PrintErr(Say("samples taken: %1", "%1点").arg(data.SampleCount()));
-    if (json) {
+    if (options.json) {
         const QString path = output.file ? QFileInfo(*output.file).absoluteFilePath() : QString();
         const QString summary = QString::fromUtf8(
             QJsonDocument(SummaryObject(WindowDataSet(data), path)).toJson(QJsonDocument::Compact));
@@ -404,6 +446,65 @@ int RealTime(CliSession& session, const QStringList& list) {
         }
     }
     return failed_before ? Failed(session) : kSuccess;
+}
+
+}  // namespace
+
+int RealTime(CliSession& session, const QStringList& list) {
+    auto parsed = ParseRealTimeOptions(list);
+    if (const int* usage = std::get_if<int>(&parsed)) {
+        return *usage;
+    }
+    const RealTimeOptions& options = std::get<RealTimeOptions>(parsed);
+    if (!session.Connect() || !PanelAllows(session, PanelAction::RealTime)) {
+        return Failed(session);
+    }
+    const HardStatus r = session.Published();
+    const auto interval = RecordSetupRules::ParseIntervalText(
+        options.interval_text, RecordSetupRules::MinimumIntervalSeconds(r));
+    if (!interval) {
+        return UsageError(QStringLiteral("realtime"),
+                          Say("--interval takes 2s..59s or 1m..240m",
+                              "--interval には 2s～59s か 1m～240m を指定してください"));
+    }
+
+    // Every sample also goes to the journal, for recover after a crash or a kill; it goes once
+    // the samples have been delivered. A journal that cannot be written costs that protection,
+    // not the run: the user is told once and the samples are taken on.
+    const QString journal = RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder());
+    RealTimeRecorder recorder(session.App());
+    recorder.JournalTo(journal);
+    recorder.on_journal_failed = [&journal](const QString& why) {
+        PrintErr(Say("warning: ", "警告: ") +
+                 RealTimeJournal::WriteFailedText(journal, why,
+                                                  CliLanguage::Current() == Language::Japanese));
+    };
+    // Each sample goes out the moment it is taken; a reader that has gone ends the run as
+    // Ctrl-C does.
+    std::optional<CliLiveOutput::LineWriter> stream;
+    std::size_t streamed = 0;
+    if (options.output.stream) {
+        stream.emplace(STDOUT_FILENO);
+        const QString logger_id = r[F::RecognitionName].ToText();
+        // The identity is held by the handler itself: it runs long after this block.
+        recorder.on_sample = [&recorder, &stream, &streamed, &options, logger_id] {
+            if (streamed < recorder.SampleCount() && !stream->Closed()) {
+                streamed = recorder.SampleCount();
+                stream->Write(CliLiveOutput::Line(
+                    *options.output.stream,
+                    CliLiveOutput::NewestSample(recorder.Data(), streamed, logger_id)));
+            }
+        };
+    }
+    const auto reader_gone = [&stream] { return stream && stream->Closed(); };
+    RunMeasurement(session, recorder,
+                   RecordSetupRules::IntervalText(interval->first, interval->second), options.count,
+                   reader_gone);
+    // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
+    if (session.App().GetConnectionState() == 0) {
+        session.Frontend().Fail(MessageText(MessageId::NotConnected));
+    }
+    return ReportMeasurement(session, recorder, options, reader_gone());
 }
 
 }  // namespace CliCommands

@@ -1,10 +1,7 @@
 // Core wiring and waits of the command line.
 #include "cli/CliSession.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-
+#include "app/SignalWait.h"
 #include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
 #include "protocol/CommandZRK02001.h"
@@ -33,12 +30,6 @@ QString NoLoggerText(const CliDeviceOptions& options) {
                "ロガーを接続するか、--wait 秒数 で待ち時間を延ばすか、README の「Real "
                "hardware」の節を見てください。")
                .arg(QString::number(options.wait_seconds), bus);
-}
-
-void CliSession::ServeEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 CliSession::CliSession(const CliDeviceOptions& options)
@@ -73,7 +64,7 @@ void CliSession::OnChainEnded(const ChainResult& result) {
 }
 
 bool CliSession::WaitForChain() {
-    if (!ServeUntil([&] { return !app_.ChainRunning(); }, kOperationBoundSeconds * 1000)) {
+    if (!WaitForChainEnd(app_, options_.chain_bound_ms)) {
         frontend_.Fail(CommandControl::kTimeOut);
         return false;
     }
@@ -97,9 +88,12 @@ bool CliSession::Connect() {
     }
     watch_timer_.start();
     // Finding the logger is bounded by --wait; reading it, once found, like any chain.
-    const bool found = ServeUntil(
-        [&] { return frontend_.Failure().has_value() || app_.GetConnectionState() == 1; },
-        options_.wait_seconds * 1000);
+    const bool found =
+        SignalWait(options_.wait_seconds * 1000)
+            .On(&app_, &ApplicationStatus::LoggerConnected)
+            .On(&app_, &ApplicationStatus::OperationChainEnded)
+            .Until(
+                [&] { return frontend_.Failure().has_value() || app_.GetConnectionState() == 1; });
     if (frontend_.Failure()) {
         return false;
     }

@@ -4,7 +4,6 @@
 // ended, as the core announces it.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -22,6 +21,8 @@ struct CliDeviceOptions {
     QString sim_bus;    // watch this simulated bus instead of the USB bus
     QString port_path;  // talk to this serial device directly
     int wait_seconds = 10;
+    // Longest time one operation chain may take before the command gives up on it.
+    int chain_bound_ms = 300 * 1000;
     CliFrontend::Answer answer = CliFrontend::Answer::Ask;
 };
 
@@ -31,9 +32,6 @@ QString NoLoggerText(const CliDeviceOptions& options);
 
 class CliSession {
   public:
-    // Longest time one operation chain may take before the command gives up on it.
-    static constexpr int kOperationBoundSeconds = 300;
-
     explicit CliSession(const CliDeviceOptions& options);
     ~CliSession();
 
@@ -43,23 +41,9 @@ class CliSession {
     // Requests one operation and serves events until it and its chain have ended. False when
     // the system reported a failure or the logger went away.
     bool Run(std::uint16_t op);
-    // Serves events until the chain in flight (if any) has ended; the same outcome as Run.
+    // Serves events until the chain in flight (if any) has ended, as the core announces it; the
+    // same outcome as Run. A chain still running at the bound fails with "TimeOut".
     bool WaitForChain();
-    // Serves events until `done` holds; false when the bound passes first.
-    template <typename Done>
-    bool ServeUntil(Done done, int bound_ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() >= bound_ms) {
-                return false;
-            }
-            ServeEventsFor(5);
-        }
-        return true;
-    }
-    // Runs the event loop for ms milliseconds, sleeping while nothing happens.
-    static void ServeEventsFor(int ms);
 
     ApplicationStatus& App() { return app_; }
     PanelWorkflow& Workflow() { return workflow_; }

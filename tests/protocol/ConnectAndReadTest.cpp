@@ -25,9 +25,9 @@ TEST_F(ConnectAndReadTest, LoggerOnTheReportedPortIsIdentifiedAndRead) {
              << "67 \r"
              << "1D \r";
     EXPECT_EQ(FramesSince(0), expected);
-    EXPECT_TRUE(std::all_of(port_.frame_ports.begin(), port_.frame_ports.end(),
+    EXPECT_TRUE(std::all_of(port.frame_ports.begin(), port.frame_ports.end(),
                             [](int p) { return p == 3; }));
-    EXPECT_EQ(port_.settings_.baud_rate, 115200);
+    EXPECT_EQ(port.settings_.baud_rate, 115200);
 
     const HardStatus r = Published();
     EXPECT_EQ(r[F::ModelName].text(), "VRN10-TH");
@@ -39,63 +39,63 @@ TEST_F(ConnectAndReadTest, LoggerOnTheReportedPortIsIdentifiedAndRead) {
     EXPECT_EQ(r[F::OperationState].ToInteger(), 4);
     EXPECT_EQ(r[F::ReservationState].ToInteger(), 7);
     EXPECT_EQ(r[F::MinimumIntervalSeconds].ToInteger(), 2);
-    EXPECT_EQ(status_.Protocol().LoggerPort(), 3);
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
-    EXPECT_TRUE(frontend_.messages.isEmpty());
+    EXPECT_EQ(status.Protocol().LoggerPort(), 3);
+    EXPECT_TRUE(frontend.LastPanelEnabled());
+    EXPECT_TRUE(frontend.messages.isEmpty());
 }
 
 TEST_F(ConnectAndReadTest, OldFirmwareReadsFourteenFrames) {
-    firmware_.SetFirmwareVersion({0, 1});
+    firmware.SetFirmwareVersion({0, 1});
     ConnectLogger(3);
     QStringList expected = {"00 \r"};
     expected << kReadList14;
     EXPECT_EQ(FramesSince(0), expected);
     EXPECT_EQ(Published()[F::FirmwareVersion].text(), "v0.01");
-    EXPECT_EQ(status_.Protocol().LastFirmwareNumber(), 0.01);
+    EXPECT_EQ(status.Protocol().LastFirmwareNumber(), 0.01);
 }
 
 TEST_F(ConnectAndReadTest, UnknownPortSearchesDownFromSixteen) {
     ConnectLogger(0);
     // COM16 down to COM4 cannot be opened; COM3 answers.
     std::vector<int> tried;
-    for (int p : port_.open_ports) {
+    for (int p : port.open_ports) {
         if (tried.empty() || tried.back() != p) {
             tried.push_back(p);
         }
     }
     EXPECT_EQ(tried, (std::vector<int>{16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     EXPECT_EQ(Published()[F::ModelName].text(), "VRN10-TH");
-    EXPECT_TRUE(frontend_.messages.isEmpty());
+    EXPECT_TRUE(frontend.messages.isEmpty());
 }
 
 TEST_F(ConnectAndReadTest, PortAboveSixteenIsRefused) {
     ConnectLogger(17);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(61)});
-    EXPECT_TRUE(port_.frames.empty());
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(61)});
+    EXPECT_TRUE(port.frames.empty());
     // No run started, so the panel must be enabled after the message.
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
+    EXPECT_TRUE(frontend.LastPanelEnabled());
 }
 
 TEST_F(ConnectAndReadTest, NoAnswerOnAnyPortAsksToRetry) {
-    logger_com_ = 99;  // nothing answers anywhere
-    frontend_.answers = {true, false};
+    logger_com = 99;  // nothing answers anywhere
+    frontend.answers = {true, false};
     ConnectLogger(0);
     const QString question = MessageText(107) + "\r\n" + MessageText(87);
-    EXPECT_EQ(frontend_.questions, (QStringList{question, question}));
+    EXPECT_EQ(frontend.questions, (QStringList{question, question}));
     // Yes connected afresh (a second line pulse); No stopped, and the panel is usable again.
-    QFile log(SimulatedBus::LineLogPath(bus_));
+    QFile log(SimulatedBus::LineLogPath(bus));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count('\n'), 4);
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
+    EXPECT_TRUE(frontend.LastPanelEnabled());
     EXPECT_TRUE(Published()[F::ModelName].IsEmpty());
 }
 
 TEST_F(ConnectAndReadTest, AlarmLimitsUseTheCorrectionOfTheSameRead) {
     ConnectLogger(3);
     // Store alarm words directly, then change the logger's correction before the next read.
-    firmware_.HandleFrame(QByteArray("18 9D24\r"));  // ON, raw 0x1D24
-    firmware_.HandleFrame(QByteArray("19 1559\r"));  // OFF, raw 0x1559
-    firmware_.SetCorrectionValues({500, 520, 4500, 4480});
+    firmware.HandleFrame(QByteArray("18 9D24\r"));  // ON, raw 0x1D24
+    firmware.HandleFrame(QByteArray("19 1559\r"));  // OFF, raw 0x1559
+    firmware.SetCorrectionValues({500, 520, 4500, 4480});
     Request(kReadInformation);
 
     SorelCorrectionModule line;
@@ -106,33 +106,33 @@ TEST_F(ConnectAndReadTest, AlarmLimitsUseTheCorrectionOfTheSameRead) {
     EXPECT_EQ(r[F::LowerAlarmSwitch].ToInteger(), 3);
     EXPECT_DOUBLE_EQ(r[F::UpperAlarmC].ToReal(), std::round(upper * 10) / 10);
     EXPECT_DOUBLE_EQ(r[F::UpperAlarmF].ToReal(), r[F::UpperAlarmC].ToReal() * 1.8 + 32);
-    EXPECT_EQ(status_.Correction().Gain(), line.Gain());
+    EXPECT_EQ(status.Correction().Gain(), line.Gain());
 }
 
 // A read that misses some correction values must not mix them with another read's values.
 TEST_F(ConnectAndReadTest, IncompleteCorrectionKeepsThePreviousLine) {
     ConnectLogger(3);
-    const double gain = status_.Correction().Gain();
+    const double gain = status.Correction().Gain();
     ASSERT_NE(gain, 1.0);
-    firmware_.SetCorrectionValues({500, 600, 4500, 4400});
-    before_reply_ = [](const QByteArray& frame) {
+    firmware.SetCorrectionValues({500, 600, 4500, 4400});
+    before_reply = [](const QByteArray& frame) {
         return frame.startsWith("63") ? QByteArray("63 \r") : QByteArray();
     };
     Request(kReadInformation);
-    EXPECT_EQ(status_.Correction().Gain(), gain);
+    EXPECT_EQ(status.Correction().Gain(), gain);
 }
 
 // Regression: a logger without correction values inherited the line of the logger before it.
 TEST_F(ConnectAndReadTest, ANewLoggerStartsWithoutTheLastOnesCorrection) {
     ConnectLogger(3);
-    ASSERT_NE(status_.Correction().Gain(), 1.0);
-    QFile::remove(QDir(bus_).filePath("logger.device"));
-    status_.CheckDevicePresence();
-    ASSERT_EQ(status_.GetConnectionState(), 0);
-    firmware_.SetFirmwareVersion({0, 1});  // reads no correction values
+    ASSERT_NE(status.Correction().Gain(), 1.0);
+    QFile::remove(QDir(bus).filePath("logger.device"));
+    status.CheckDevicePresence();
+    ASSERT_EQ(status.GetConnectionState(), 0);
+    firmware.SetFirmwareVersion({0, 1});  // reads no correction values
     ConnectLogger(3);
-    EXPECT_EQ(status_.Correction().Gain(), 1.0);
-    EXPECT_EQ(status_.Correction().Offset(), 0.0);
+    EXPECT_EQ(status.Correction().Gain(), 1.0);
+    EXPECT_EQ(status.Correction().Offset(), 0.0);
 }
 
 }  // namespace

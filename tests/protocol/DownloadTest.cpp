@@ -17,12 +17,12 @@ class DownloadTest : public ProtocolRig {
         rec.loop_mode = loops > 0;
         rec.interval = interval;
         rec.start = start;
-        firmware_.Preload(rec);
+        firmware.Preload(rec);
     }
 
     // The value the download must show for a raw memory sample.
     double ExpectedTemperature(int memory_position) const {
-        const RawReading raw = firmware_.MemoryAt(memory_position);
+        const RawReading raw = firmware.MemoryAt(memory_position);
         SorelCorrectionModule line;
         line.SetReadValues(std::vector<double>{5.00, 45.00, 5.12, 44.87});
         return RoundToHundredths(
@@ -37,7 +37,7 @@ class DownloadTest : public ProtocolRig {
 TEST_F(DownloadTest, ThreeSamplesAtTenSeconds) {
     Preload(3, 0, {false, 10}, start_);
     ConnectLogger();
-    const std::size_t mark = port_.frames.size();
+    const std::size_t mark = port.frames.size();
     Request(kStopAndDownload);
 
     const QStringList frames = FramesSince(mark);
@@ -45,8 +45,8 @@ TEST_F(DownloadTest, ThreeSamplesAtTenSeconds) {
     EXPECT_EQ(BlockFrames(), QStringList{"21 00010003\r"});
     EXPECT_EQ(frames.last(), "48 01\r");
 
-    ASSERT_EQ(frontend_.opened_windows.size(), 1u);
-    const DataSet& data = frontend_.opened_windows[0];
+    ASSERT_EQ(frontend.opened_windows.size(), 1u);
+    const DataSet& data = frontend.opened_windows[0];
     ASSERT_EQ(data.SampleCount(), 3u);
     const int seconds[] = {0, 10, 20};
     for (int i = 0; i < 3; ++i) {
@@ -63,12 +63,12 @@ TEST_F(DownloadTest, ThreeSamplesAtTenSeconds) {
     EXPECT_EQ(data.hard_stat[F::RecordCount].ToInteger(), 3);
 
     // Marked downloaded in the logger and in the published record; progress over.
-    EXPECT_TRUE(firmware_.Downloaded());
+    EXPECT_TRUE(firmware.Downloaded());
     EXPECT_EQ(Published()[F::DownloadState].ToInteger(), 16);
-    EXPECT_FALSE(frontend_.progress_shown);
-    EXPECT_FALSE(status_.ProgressShown());
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
-    EXPECT_TRUE(status_.Protocol().Download().dates.empty());  // arrays freed
+    EXPECT_FALSE(frontend.progress_shown);
+    EXPECT_FALSE(status.ProgressShown());
+    EXPECT_TRUE(frontend.LastPanelEnabled());
+    EXPECT_TRUE(status.Protocol().Download().dates.empty());  // arrays freed
 }
 
 TEST_F(DownloadTest, BlocksOfAThousand) {
@@ -76,16 +76,16 @@ TEST_F(DownloadTest, BlocksOfAThousand) {
     ConnectLogger();
     Request(kStopAndDownload);
     EXPECT_EQ(BlockFrames(), (QStringList{"21 000103E8\r", "21 03E907D0\r", "21 07D109C4\r"}));
-    ASSERT_EQ(frontend_.opened_windows.size(), 1u);
-    EXPECT_EQ(frontend_.opened_windows[0].SampleCount(), 2500u);
+    ASSERT_EQ(frontend.opened_windows.size(), 1u);
+    EXPECT_EQ(frontend.opened_windows[0].SampleCount(), 2500u);
 }
 
 TEST_F(DownloadTest, WrappedLoopMemoryComesBackInTimeOrder) {
     Preload(100, 2, {true, 1}, start_);
     ConnectLogger();
     Request(kStopAndDownload);
-    ASSERT_EQ(frontend_.opened_windows.size(), 1u);
-    const DataSet& data = frontend_.opened_windows[0];
+    ASSERT_EQ(frontend.opened_windows.size(), 1u);
+    const DataSet& data = frontend.opened_windows[0];
     ASSERT_EQ(data.SampleCount(), 15000u);
     const double minute = 1.0 / 1440;
     EXPECT_EQ(SplitDayNumber(data.dates.front()), SplitDayNumber(start_ + 15100 * minute));
@@ -102,20 +102,20 @@ TEST_F(DownloadTest, TrailingCommaOrNotGivesTheSameSamples) {
     Preload(5, 0, {false, 10}, start_);
     ConnectLogger();
     Request(kStopAndDownload);
-    before_reply_ = [this](const QByteArray& frame) {
+    before_reply = [this](const QByteArray& frame) {
         if (!frame.startsWith("21")) {
             return QByteArray();
         }
-        QByteArray reply = firmware_.HandleFrame(frame);
+        QByteArray reply = firmware.HandleFrame(frame);
         reply.chop(1);  // CR
         return (reply.endsWith(',') ? reply.chopped(1) : reply + ",") + "\r";
     };
     Request(kStopAndDownload);
-    ASSERT_EQ(frontend_.opened_windows.size(), 2u);
-    EXPECT_EQ(frontend_.opened_windows[0].channels[0].values,
-              frontend_.opened_windows[1].channels[0].values);
-    EXPECT_EQ(frontend_.opened_windows[0].channels[1].values,
-              frontend_.opened_windows[1].channels[1].values);
+    ASSERT_EQ(frontend.opened_windows.size(), 2u);
+    EXPECT_EQ(frontend.opened_windows[0].channels[0].values,
+              frontend.opened_windows[1].channels[0].values);
+    EXPECT_EQ(frontend.opened_windows[0].channels[1].values,
+              frontend.opened_windows[1].channels[1].values);
 }
 
 TEST_F(DownloadTest, BlocksThatDoNotAddUpFail) {
@@ -135,23 +135,23 @@ TEST_F(DownloadTest, BlocksThatDoNotAddUpFail) {
     ConnectLogger();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::size_t mark = port_.frames.size();
-        frontend_.messages.clear();
-        before_reply_ = [&](const QByteArray& frame) {
+        const std::size_t mark = port.frames.size();
+        frontend.messages.clear();
+        before_reply = [&](const QByteArray& frame) {
             if (!frame.startsWith("21")) {
                 return QByteArray();
             }
-            return c.spoil(firmware_.HandleFrame(frame).chopped(1)) + "\r";
+            return c.spoil(firmware.HandleFrame(frame).chopped(1)) + "\r";
         };
         Request(kStopAndDownload);
-        EXPECT_TRUE(frontend_.opened_windows.empty());
+        EXPECT_TRUE(frontend.opened_windows.empty());
         EXPECT_FALSE(FramesSince(mark).contains("48 01\r"));
-        EXPECT_FALSE(frontend_.progress_shown);
-        EXPECT_FALSE(firmware_.Downloaded());
-        EXPECT_TRUE(frontend_.LastPanelEnabled());
+        EXPECT_FALSE(frontend.progress_shown);
+        EXPECT_FALSE(firmware.Downloaded());
+        EXPECT_TRUE(frontend.LastPanelEnabled());
         // A reply without its echo fails the reply check (and is asked again) before assembly.
         if (std::string(c.what) != "no echo and blank") {
-            EXPECT_EQ(frontend_.messages, QStringList{MessageText(45)});
+            EXPECT_EQ(frontend.messages, QStringList{MessageText(45)});
         }
     }
 }
@@ -161,11 +161,11 @@ TEST_F(DownloadTest, EveryBlockMustHoldWhatItWasAskedFor) {
     Preload(1500, 0, {false, 10}, start_);
     ConnectLogger();
     QByteArray moved;
-    before_reply_ = [&](const QByteArray& frame) {
+    before_reply = [&](const QByteArray& frame) {
         if (!frame.startsWith("21")) {
             return QByteArray();
         }
-        QByteArray reply = firmware_.HandleFrame(frame).chopped(1);
+        QByteArray reply = firmware.HandleFrame(frame).chopped(1);
         if (frame.startsWith("21 0001")) {
             // The first block's last group goes missing here and turns up after the second.
             const qsizetype cut = reply.lastIndexOf(',');
@@ -175,17 +175,17 @@ TEST_F(DownloadTest, EveryBlockMustHoldWhatItWasAskedFor) {
         return reply + "," + moved + "\r";
     };
     Request(kStopAndDownload);
-    EXPECT_TRUE(frontend_.opened_windows.empty());
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(45)});
+    EXPECT_TRUE(frontend.opened_windows.empty());
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(45)});
 }
 
 TEST_F(DownloadTest, FahrenheitChannels) {
-    status_.SaveTempMode(1);
+    status.SaveTempMode(1);
     Preload(3, 0, {false, 10}, start_);
     ConnectLogger();
     Request(kStopAndDownload);
-    ASSERT_EQ(frontend_.opened_windows.size(), 1u);
-    const DataSet& data = frontend_.opened_windows[0];
+    ASSERT_EQ(frontend.opened_windows.size(), 1u);
+    const DataSet& data = frontend.opened_windows[0];
     EXPECT_EQ(data.channels[0].kind, 12);
     EXPECT_EQ(data.channels[1].kind, 13);
     EXPECT_EQ(data.channels[2].kind, 15);
@@ -194,12 +194,12 @@ TEST_F(DownloadTest, FahrenheitChannels) {
 
 TEST_F(DownloadTest, NothingRecordedMeansNoDownload) {
     ConnectLogger();
-    const std::size_t mark = port_.frames.size();
+    const std::size_t mark = port.frames.size();
     Request(kStopAndDownload);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(44)});
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(44)});
     EXPECT_TRUE(BlockFrames().isEmpty());
     EXPECT_EQ(FramesSince(mark).first(), "17 \r");
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
+    EXPECT_TRUE(frontend.LastPanelEnabled());
 }
 
 // Regression: without a start time every sample was dated 1899-12-30 and the logger marked
@@ -207,20 +207,20 @@ TEST_F(DownloadTest, NothingRecordedMeansNoDownload) {
 TEST_F(DownloadTest, NoStartTimeFailsTheDownload) {
     Preload(3, 0, {false, 10}, start_);
     ConnectLogger();
-    before_reply_ = [](const QByteArray& frame) {
+    before_reply = [](const QByteArray& frame) {
         return frame.startsWith("13") ? QByteArray("13 FF0000000000\r") : QByteArray();
     };
     Request(kStopAndDownload);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(45)});
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(45)});
     EXPECT_TRUE(BlockFrames().isEmpty());
-    EXPECT_FALSE(firmware_.Downloaded());
+    EXPECT_FALSE(firmware.Downloaded());
 }
 
 // Regression: without an interval every sample was dated at the start time, and the logger was
 // marked downloaded.
 TEST_F(DownloadTest, NoIntervalFailsTheDownload) {
     Preload(3, 0, {false, 10}, start_);
-    before_reply_ = [](const QByteArray& frame) {
+    before_reply = [](const QByteArray& frame) {
         if (frame.startsWith("12") || frame.startsWith("1D")) {
             return frame.left(2) + QByteArray(" ZZZZ\r");
         }
@@ -228,13 +228,13 @@ TEST_F(DownloadTest, NoIntervalFailsTheDownload) {
     };
     ConnectLogger();
     ASSERT_TRUE(Published()[F::ActiveIntervalValue].IsEmpty());
-    const std::size_t mark = port_.frames.size();
+    const std::size_t mark = port.frames.size();
     Request(kStopAndDownload);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(45)});
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(45)});
     EXPECT_TRUE(BlockFrames().isEmpty());
     EXPECT_FALSE(FramesSince(mark).contains("48 01\r"));
-    EXPECT_FALSE(firmware_.Downloaded());
-    EXPECT_TRUE(frontend_.opened_windows.empty());
+    EXPECT_FALSE(firmware.Downloaded());
+    EXPECT_TRUE(frontend.opened_windows.empty());
 }
 
 }  // namespace

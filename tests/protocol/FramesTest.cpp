@@ -11,7 +11,7 @@ class FramesTest : public ProtocolRig {
   protected:
     FramesTest() {
         // An identity correction, so that alarm words are the plain sensor values.
-        firmware_.SetCorrectionValues({500, 500, 4500, 4500});
+        firmware.SetCorrectionValues({500, 500, 4500, 4500});
     }
 
     HardStatus Settings() {
@@ -28,10 +28,10 @@ class FramesTest : public ProtocolRig {
         return s;
     }
 
-    QStringList Run(std::uint16_t op, const HardStatus& settings) {
-        status_.SetRecordSettings(settings);
-        const std::size_t mark = port_.frames.size();
-        frontend_.log.clear();
+    QStringList Run(std::uint16_t op, const HardStatus& record) {
+        status.SetRecordSettings(record);
+        const std::size_t mark = port.frames.size();
+        frontend.log.clear();
         Request(op);
         return FramesSince(mark);
     }
@@ -63,8 +63,8 @@ TEST_F(FramesTest, StartRecording) {
     EXPECT_DOUBLE_EQ(r[F::RecordStart].ToReal(), DayNumberFromParts(2019, 1, 11, 10, 20, 30));
     EXPECT_EQ(r[F::ActiveIntervalValue].ToInteger(), 5);
     EXPECT_EQ(r[F::ActiveIntervalUnit].ToInteger(), 1);
-    EXPECT_EQ(firmware_.State(), LoggerFirmware::RunState::Recording);
-    EXPECT_TRUE(firmware_.RecordingIsLoop());
+    EXPECT_EQ(firmware.State(), LoggerFirmware::RunState::Recording);
+    EXPECT_TRUE(firmware.RecordingIsLoop());
 }
 
 TEST_F(FramesTest, ReserveAndStop) {
@@ -73,13 +73,13 @@ TEST_F(FramesTest, ReserveAndStop) {
                             "19 1559\r",     "14 0C081E\r", "16 0105\r"};
     expected << ReadList();
     EXPECT_EQ(Run(kReserveRecording, Settings()), expected);
-    EXPECT_TRUE(firmware_.IsReserved());
+    EXPECT_TRUE(firmware.IsReserved());
     EXPECT_EQ(Published()[F::ReservationState].ToInteger(), 8);
 
     QStringList stop = {"17 \r"};
     stop << ReadList();
     EXPECT_EQ(Run(kStopRecording, Settings()), stop);
-    EXPECT_FALSE(firmware_.IsReserved());
+    EXPECT_FALSE(firmware.IsReserved());
     EXPECT_EQ(Published()[F::ReservationState].ToInteger(), 7);
 }
 
@@ -96,7 +96,7 @@ TEST_F(FramesTest, SingleSettingsShowTheirMessageBeforeTheReadIsParsed) {
         QStringList expected = {QString::fromLatin1(c.frame)};
         expected << ReadList();
         EXPECT_EQ(Run(c.op, Settings()), expected) << c.op;
-        EXPECT_EQ(frontend_.log.filter(QRegularExpression("^(message|update)")),
+        EXPECT_EQ(frontend.log.filter(QRegularExpression("^(message|update)")),
                   (QStringList{"message:" + MessageText(101), "update"}))
             << c.op;
     }

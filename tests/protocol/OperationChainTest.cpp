@@ -24,34 +24,34 @@ TEST_F(OperationChainTest, AWholeDownloadThroughTheSignals) {
     rec.write_position = 2500;
     rec.interval = {false, 2};
     rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
-    firmware_.Preload(rec);
-    QSignalSpy connected(&status_, &ApplicationStatus::LoggerConnected);
-    QSignalSpy ended(&status_, &ApplicationStatus::OperationChainEnded);
+    firmware.Preload(rec);
+    QSignalSpy connected(&status, &ApplicationStatus::LoggerConnected);
+    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
     ConnectLogger();
     ASSERT_EQ(connected.count(), 1);
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(LastChain(ended).operation, kConnect);
     EXPECT_EQ(LastChain(ended).outcome, Outcome::Succeeded);
 
-    QSignalSpy published(&status_, &ApplicationStatus::HardStatusPublished);
-    QSignalSpy progress(&status_, &ApplicationStatus::ProgressChanged);
-    QSignalSpy ready(&status_, &ApplicationStatus::DataSetReady);
+    QSignalSpy published(&status, &ApplicationStatus::HardStatusPublished);
+    QSignalSpy progress(&status, &ApplicationStatus::ProgressChanged);
+    QSignalSpy ready(&status, &ApplicationStatus::DataSetReady);
     // The progress timer ticks between blocks (the fake port answers faster than its 100 ms).
-    before_reply_ = [this](const QByteArray& frame) {
+    before_reply = [this](const QByteArray& frame) {
         if (frame.startsWith("21")) {
-            status_.ProgressTick();
+            status.ProgressTick();
         }
         return QByteArray();
     };
-    status_.RequestOperation(kStopAndDownload);
-    EXPECT_TRUE(status_.ChainRunning());
+    status.RequestOperation(kStopAndDownload);
+    EXPECT_TRUE(status.ChainRunning());
     ASSERT_TRUE(ended.wait(60000));
 
     const ChainResult result = LastChain(ended);
     EXPECT_EQ(result.operation, kStopAndDownload);
     EXPECT_EQ(result.outcome, Outcome::Succeeded);
     EXPECT_FALSE(result.message.has_value());
-    EXPECT_FALSE(status_.ChainRunning());
+    EXPECT_FALSE(status.ChainRunning());
 
     // The read after the stop, then the downloaded mark.
     ASSERT_EQ(published.count(), 2);
@@ -92,10 +92,10 @@ TEST_F(OperationChainTest, TypedOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        before_reply_ = nullptr;
+        before_reply = nullptr;
         ConnectLogger();
-        before_reply_ = c.reply;
-        QSignalSpy ended(&status_, &ApplicationStatus::OperationChainEnded);
+        before_reply = c.reply;
+        QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
         Request(c.op);
         ASSERT_EQ(ended.count(), 1);
         const ChainResult result = LastChain(ended);
@@ -107,7 +107,7 @@ TEST_F(OperationChainTest, TypedOutcomes) {
         } else {
             EXPECT_EQ(result.text, CommandControl::kTimeOut);
         }
-        EXPECT_TRUE(frontend_.LastPanelEnabled());
+        EXPECT_TRUE(frontend.LastPanelEnabled());
     }
 }
 
@@ -115,12 +115,12 @@ TEST_F(OperationChainTest, TypedOutcomes) {
 // nothing a second time.
 TEST_F(OperationChainTest, UnpluggingEndsTheChainAsNotConnected) {
     ConnectLogger();
-    QSignalSpy ended(&status_, &ApplicationStatus::OperationChainEnded);
-    QSignalSpy left(&status_, &ApplicationStatus::LoggerDisconnected);
-    before_reply_ = [](const QByteArray&) { return QByteArray(""); };
-    status_.RequestOperation(kReadInformation);
-    ASSERT_TRUE(SimulatedBus::RemoveDevice(bus_, QStringLiteral("logger")));
-    status_.CheckDevicePresence();
+    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
+    QSignalSpy left(&status, &ApplicationStatus::LoggerDisconnected);
+    before_reply = [](const QByteArray&) { return QByteArray(""); };
+    status.RequestOperation(kReadInformation);
+    ASSERT_TRUE(SimulatedBus::RemoveDevice(bus, QStringLiteral("logger")));
+    status.CheckDevicePresence();
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(LastChain(ended).message, MessageId::NotConnected);
     EXPECT_EQ(left.count(), 1);
@@ -137,29 +137,29 @@ TEST_F(OperationChainTest, UnpluggedAndBackDuringADownloadLeavesNoProgressUp) {
     rec.write_position = 2500;
     rec.interval = {false, 2};
     rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
-    firmware_.Preload(rec);
+    firmware.Preload(rec);
     ConnectLogger();
-    QSignalSpy ended(&status_, &ApplicationStatus::OperationChainEnded);
+    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
     int blocks = 0;
-    before_reply_ = [this, &blocks](const QByteArray& frame) {
+    before_reply = [this, &blocks](const QByteArray& frame) {
         if (frame.startsWith("21") && ++blocks == 2) {
-            QTimer::singleShot(0, &status_, [this] {
-                ASSERT_TRUE(SimulatedBus::RemoveDevice(bus_, QStringLiteral("logger")));
-                status_.CheckDevicePresence();
+            QTimer::singleShot(0, &status, [this] {
+                ASSERT_TRUE(SimulatedBus::RemoveDevice(bus, QStringLiteral("logger")));
+                status.CheckDevicePresence();
                 PlugLogger();
-                status_.CheckDevicePresence();
+                status.CheckDevicePresence();
             });
         }
         return QByteArray();
     };
-    status_.RequestOperation(kStopAndDownload);
+    status.RequestOperation(kStopAndDownload);
     RunUntilIdle();
     ASSERT_GE(ended.count(), 2);
     EXPECT_EQ(ended.first().at(0).value<ChainResult>().message, MessageId::NotConnected);
     EXPECT_EQ(LastChain(ended).operation, kConnect);
-    EXPECT_FALSE(status_.ProgressShown());
-    EXPECT_FALSE(frontend_.progress_shown);
-    EXPECT_EQ(frontend_.log.filter("main:").last(), "main:1");
+    EXPECT_FALSE(status.ProgressShown());
+    EXPECT_FALSE(frontend.progress_shown);
+    EXPECT_EQ(frontend.log.filter("main:").last(), "main:1");
 }
 
 // Regression (found by the random-use test): pulled out and plugged in again while the first
@@ -170,30 +170,30 @@ TEST_F(OperationChainTest, UnpluggedAndBackBeforeTheFirstBlockLeavesNoProgressUp
     rec.write_position = 2500;
     rec.interval = {false, 2};
     rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
-    firmware_.Preload(rec);
+    firmware.Preload(rec);
     ConnectLogger();
     bool done = false;
     // The read after the stop is published and the block requests start at once: the logger
     // goes and comes back while the first of them waits.
-    QObject::connect(&status_, &ApplicationStatus::HardStatusPublished, &status_, [this, &done] {
+    QObject::connect(&status, &ApplicationStatus::HardStatusPublished, &status, [this, &done] {
         if (done) {
             return;
         }
         done = true;
-        QTimer::singleShot(0, &status_, [this] {
-            ASSERT_TRUE(SimulatedBus::RemoveDevice(bus_, QStringLiteral("logger")));
-            status_.CheckDevicePresence();
+        QTimer::singleShot(0, &status, [this] {
+            ASSERT_TRUE(SimulatedBus::RemoveDevice(bus, QStringLiteral("logger")));
+            status.CheckDevicePresence();
             PlugLogger();
-            status_.CheckDevicePresence();
+            status.CheckDevicePresence();
         });
     });
-    status_.RequestOperation(kStopAndDownload);
+    status.RequestOperation(kStopAndDownload);
     RunUntilIdle();
     EXPECT_TRUE(done);
-    EXPECT_FALSE(status_.ChainRunning());
-    EXPECT_FALSE(status_.ProgressShown());
-    EXPECT_FALSE(frontend_.progress_shown);
-    EXPECT_EQ(frontend_.log.filter("main:").last(), "main:1");
+    EXPECT_FALSE(status.ChainRunning());
+    EXPECT_FALSE(status.ProgressShown());
+    EXPECT_FALSE(frontend.progress_shown);
+    EXPECT_EQ(frontend.log.filter("main:").last(), "main:1");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class RecordingRealWindow final : public RealTimeWindow {
 class RealTimeTest : public ProtocolRig {
   protected:
     RealTimeTest() {
-        firmware_.SetCorrectionValues({500, 500, 4500, 4500});  // identity line
-        before_reply_ = [](const QByteArray& frame) {
+        firmware.SetCorrectionValues({500, 500, 4500, 4500});  // identity line
+        before_reply = [](const QByteArray& frame) {
             if (frame.startsWith("31")) {
                 return QByteArray("31 1A2C\r");
             }
@@ -39,14 +39,14 @@ class RealTimeTest : public ProtocolRig {
 
 TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
     ConnectLogger();
-    status_.SetRealDataForm(&window_);
-    const std::size_t mark = port_.frames.size();
-    const int closes = port_.open_calls;
+    status.SetRealDataForm(&window_);
+    const std::size_t mark = port.frames.size();
+    const int closes = port.open_calls;
     Request(kRealTimeFirst);
     ASSERT_EQ(window_.first.size(), 1u);
     const DataSet& first = window_.first[0];
     EXPECT_EQ(first.data_form_type, kRealTimeData);
-    EXPECT_EQ(first.dates, std::vector<double>{clock_.NowDayNumber()});
+    EXPECT_EQ(first.dates, std::vector<double>{clock.NowDayNumber()});
     EXPECT_EQ(first.marks, std::vector<int>{1});
     ASSERT_EQ(first.channels.size(), 3u);
     EXPECT_EQ(first.channels[0].kind, 11);
@@ -57,7 +57,7 @@ TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
     EXPECT_EQ(first.channels[2].values, std::vector<double>{18.33});
     EXPECT_EQ(first.hard_stat[HardStatusField::ModelName].text(), "VRN10-TH");
 
-    status_.SaveTempMode(1);
+    status.SaveTempMode(1);
     Request(kRealTimeNext);
     ASSERT_EQ(window_.later.size(), 1u);
     const auto& next = window_.later[0];
@@ -69,7 +69,7 @@ TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
 
     EXPECT_EQ(FramesSince(mark), (QStringList{"31 \r", "32 \r", "31 \r", "32 \r"}));
     // The port stays open from one measurement to the next.
-    EXPECT_EQ(port_.open_calls, closes + 1);
+    EXPECT_EQ(port.open_calls, closes + 1);
 }
 
 // Regression: a reading that is not a number was handed over as a −40.58 °C sample.
@@ -78,37 +78,37 @@ TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
 TEST_F(RealTimeTest, ReplyWithoutAUsableReadingIsAskedAgainThenGivesUp) {
     for (const QByteArray& reply : {QByteArray("31 ZZ\r"), QByteArray("31 10000\r")}) {
         SCOPED_TRACE(reply.toStdString());
-        frontend_.messages.clear();
+        frontend.messages.clear();
         window_.ends = 0;
-        before_reply_ = nullptr;
+        before_reply = nullptr;
         ConnectLogger();
-        status_.SetRealDataForm(&window_);
-        before_reply_ = [reply](const QByteArray& frame) {
+        status.SetRealDataForm(&window_);
+        before_reply = [reply](const QByteArray& frame) {
             return frame.startsWith("31") ? reply : QByteArray();
         };
-        const std::size_t mark = port_.frames.size();
+        const std::size_t mark = port.frames.size();
         Request(kRealTimeFirst);
         EXPECT_TRUE(window_.first.empty());
         EXPECT_EQ(FramesSince(mark).count("31 \r"), 3);
-        EXPECT_EQ(frontend_.messages, QStringList{MessageText(123)});
+        EXPECT_EQ(frontend.messages, QStringList{MessageText(123)});
         EXPECT_EQ(window_.ends, 1);
-        EXPECT_EQ(status_.Protocol().EchoFailureCount(), 0);
+        EXPECT_EQ(status.Protocol().EchoFailureCount(), 0);
     }
 }
 
 // Ending the run while a measurement is under way: its failed replies are dropped silently.
 TEST_F(RealTimeTest, RepliesAfterTheWindowWentAreDropped) {
     ConnectLogger();
-    before_reply_ = [this](const QByteArray& frame) {
+    before_reply = [this](const QByteArray& frame) {
         if (frame.startsWith("31")) {
-            port_.fail_reads = true;  // the port goes while the measurement is out
+            port.fail_reads = true;  // the port goes while the measurement is out
         }
         return QByteArray();
     };
     Request(kRealTimeFirst);
-    port_.fail_reads = false;
-    EXPECT_TRUE(frontend_.messages.isEmpty());
-    EXPECT_TRUE(frontend_.LastPanelEnabled());
+    port.fail_reads = false;
+    EXPECT_TRUE(frontend.messages.isEmpty());
+    EXPECT_TRUE(frontend.LastPanelEnabled());
 }
 
 }  // namespace

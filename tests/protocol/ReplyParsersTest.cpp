@@ -12,7 +12,7 @@ using F = HardStatusField;
 class ReplyParsersTest : public ProtocolRig {
   protected:
     bool Parse(const QString& code, const QString& data) {
-        return status_.Protocol().ParseReply(code, code + " " + data + "\r");
+        return status.Protocol().ParseReply(code, code + " " + data + "\r");
     }
     const FieldValue& Field(F f) { return Working()[f]; }
 };
@@ -26,7 +26,7 @@ TEST_F(ReplyParsersTest, Identification) {
     EXPECT_TRUE(Parse("00", "VRN10-TH1A"));
     EXPECT_EQ(Field(F::FirmwareVersion).text(), "v1.10");
     EXPECT_EQ(Field(F::FirmwareNumber).ToReal(), 1.1);
-    EXPECT_EQ(status_.Protocol().LastFirmwareNumber(), 1.1);
+    EXPECT_EQ(status.Protocol().LastFirmwareNumber(), 1.1);
     EXPECT_FALSE(Parse("00", "XYZ10-TH20"));
     EXPECT_FALSE(Parse("00", "VRN10-THG0"));
     EXPECT_EQ(Field(F::FirmwareVersion).text(), "v1.10");  // unchanged by the failures
@@ -72,9 +72,9 @@ TEST_F(ReplyParsersTest, Alarms) {
     EXPECT_TRUE(Parse("1B", "1559"));
     EXPECT_EQ(Field(F::LowerAlarmSwitch).ToInteger(), 3);
     EXPECT_DOUBLE_EQ(Field(F::LowerAlarmC).ToReal(), 15.0);
-    status_.Protocol().ClearHardStatus();
-    EXPECT_FALSE(status_.Protocol().ParseReply("1B", "1B ERR\r"));
-    EXPECT_FALSE(status_.Protocol().ParseReply("1B", "ERR\r"));
+    status.Protocol().ClearHardStatus();
+    EXPECT_FALSE(status.Protocol().ParseReply("1B", "1B ERR\r"));
+    EXPECT_FALSE(status.Protocol().ParseReply("1B", "ERR\r"));
     EXPECT_TRUE(Field(F::LowerAlarmSwitch).IsEmpty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(ReplyParsersTest, StateMemoryModeBatteryFlags) {
     EXPECT_EQ(Field(F::ReservationState).ToInteger(), 8);
     EXPECT_EQ(Field(F::BatteryState).ToInteger(), 9);
     EXPECT_EQ(Field(F::BatteryFault).ToInteger(), 12);
-    status_.Protocol().ClearHardStatus();
+    status.Protocol().ClearHardStatus();
     EXPECT_FALSE(Parse("42", "13"));  // bits 0 and 1 both set
     for (F f : {F::OperationState, F::ReservationState, F::BatteryState, F::BatteryFault}) {
         EXPECT_TRUE(Field(f).IsEmpty());
