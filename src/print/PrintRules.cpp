@@ -152,7 +152,7 @@ Range InitialRange(std::size_t samples) {
     if (samples == 0) {
         return {};
     }
-    return {0, std::min<std::size_t>(samples, 100) - 1};
+    return {0, std::min(samples, kInitialRangeSamples) - 1};
 }
 
 Range ChooseStart(const Range& range, std::size_t start) {

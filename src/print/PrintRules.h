@@ -51,7 +51,9 @@ struct Range {
     std::size_t end = 0;
     bool operator==(const Range&) const = default;
 };
-// The first sample to the last, but never past the 100th.
+// The most samples the list print's range first takes.
+inline constexpr std::size_t kInitialRangeSamples = 100;
+// The first sample to the last, but never past the kInitialRangeSamples-th.
 Range InitialRange(std::size_t samples);
 // A start after the end moves the end to it; an end before the start moves the start.
 Range ChooseStart(const Range& range, std::size_t start);
