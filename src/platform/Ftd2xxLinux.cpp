@@ -66,35 +66,6 @@ std::vector<Ftd2xxLinux::UsbDevice> Ftd2xxLinux::ListDevices() const {
     return devices;
 }
 
-FtStatus Ftd2xxLinux::ListDeviceCount(std::uint32_t* count) {
-    if (count == nullptr) {
-        return kFtInvalidParameter;
-    }
-    *count = static_cast<std::uint32_t>(ListDevices().size());
-    return kFtOk;
-}
-
-FtStatus Ftd2xxLinux::ListDeviceText(std::uint32_t index, char* buffer, std::uint32_t flags) {
-    if (buffer == nullptr || (flags & kFtListByIndex) == 0) {
-        return kFtInvalidParameter;
-    }
-    const auto devices = ListDevices();
-    if (index >= devices.size()) {
-        return kFtDeviceNotFound;
-    }
-    return CopyDeviceText(devices[index].serial_number, devices[index].description, flags, buffer);
-}
-
-FtStatus Ftd2xxLinux::Open(int index, FtHandle* handle) {
-    // The USB device itself is only claimed when a bit mode is set: the serial driver keeps it
-    // the rest of the time.
-    return handles_.Open(ListDevices(), index, handle);
-}
-
-FtStatus Ftd2xxLinux::GetComPortNumber(FtHandle handle, std::int32_t* com_port) {
-    return handles_.ComPortNumber(handle, com_port);
-}
-
 FtStatus Ftd2xxLinux::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_t mode) {
     const auto* open = handles_.Find(handle);
     if (open == nullptr) {
@@ -115,8 +86,4 @@ FtStatus Ftd2xxLinux::SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_
     }
     ftdi_free(ftdi);
     return status;
-}
-
-FtStatus Ftd2xxLinux::Close(FtHandle handle) {
-    return handles_.Close(handle);
 }

@@ -6,34 +6,33 @@
 
 #include <vector>
 
-#include "platform/FtHandleTable.h"
-#include "platform/Ftd2xx.h"
+#include "platform/Ftd2xxBackEnd.h"
 
-class Ftd2xxLinux final : public Ftd2xx {
+struct LinuxUsbDevice {
+    QString sysfs_path;  // e.g. /sys/bus/usb/devices/1-1.2
+    QString serial_number;
+    QString description;
+    int bus_number = 0;
+    int device_address = 0;
+    int com_port = 0;  // 0 when no ttyUSB interface is bound
+};
+
+class Ftd2xxLinux final : public Ftd2xxBackEnd<LinuxUsbDevice> {
   public:
+    using UsbDevice = LinuxUsbDevice;
+
     // sysfs_root: "/sys/bus/usb/devices" normally; tests give a folder of their own.
     explicit Ftd2xxLinux(QString sysfs_root = QStringLiteral("/sys/bus/usb/devices"));
 
-    FtStatus ListDeviceCount(std::uint32_t* count) override;
-    FtStatus ListDeviceText(std::uint32_t index, char* buffer, std::uint32_t flags) override;
-    FtStatus Open(int index, FtHandle* handle) override;
-    FtStatus GetComPortNumber(FtHandle handle, std::int32_t* com_port) override;
+    // Pulses the CBUS lines through libftdi1, taking the bridge from the serial driver meanwhile.
     FtStatus SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_t mode) override;
-    FtStatus Close(FtHandle handle) override;
 
-    struct UsbDevice {
-        QString sysfs_path;  // e.g. /sys/bus/usb/devices/1-1.2
-        QString serial_number;
-        QString description;
-        int bus_number = 0;
-        int device_address = 0;
-        int com_port = 0;  // 0 when no ttyUSB interface is bound
-    };
     // The FTDI devices now on the bus, in bus-path order.
     std::vector<UsbDevice> ListDevices() const;
     const QString& SysfsRoot() const { return root_; }
 
   private:
+    std::vector<UsbDevice> Devices() const override { return ListDevices(); }
+
     QString root_;
-    FtHandleTable<UsbDevice> handles_;
 };

@@ -2,21 +2,18 @@
 // at each call so that plugging and pulling out show at once.
 #pragma once
 
-#include "platform/FtHandleTable.h"
+#include "platform/Ftd2xxBackEnd.h"
 #include "platform/SimulatedBus.h"
 
-class Ftd2xxSimulated final : public Ftd2xx {
+class Ftd2xxSimulated final : public Ftd2xxBackEnd<SimulatedDevice> {
   public:
     explicit Ftd2xxSimulated(QString folder) : folder_(std::move(folder)) {}
 
-    FtStatus ListDeviceCount(std::uint32_t* count) override;
-    FtStatus ListDeviceText(std::uint32_t index, char* buffer, std::uint32_t flags) override;
-    FtStatus Open(int index, FtHandle* handle) override;
-    FtStatus GetComPortNumber(FtHandle handle, std::int32_t* com_port) override;
+    // Writes the pulse to the bus folder's line log, for the simulator and the tests to read.
     FtStatus SetBitMode(FtHandle handle, std::uint8_t mask, std::uint8_t mode) override;
-    FtStatus Close(FtHandle handle) override;
 
   private:
+    std::vector<SimulatedDevice> Devices() const override;
+
     QString folder_;
-    FtHandleTable<SimulatedDevice> handles_;
 };
