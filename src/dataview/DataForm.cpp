@@ -29,7 +29,6 @@
 #include "text/LangageSet.h"
 
 using DataViewWidgets::ToPixels;
-using DataViewWidgets::ToTwips;
 
 DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent)
     : QWidget(parent),
@@ -76,34 +75,18 @@ void DataForm::AllDataSet(const DataSet& data_set) {
 
     RestoreSize();
     setWindowIcon(AppIcon());
-    switch (model_.Data().data_form_type) {
-        case kRealTimeData:
-            BeginRealTimeView();
-            break;
-        case kFileData:
-            RealFrame()->hide();
-            FileSaveCommand()->setEnabled(false);
-            model_.SetNavigationEnabled(true);
-            break;
-        default:
-            RealFrame()->hide();
-            model_.SetNavigationEnabled(true);
-            break;
-    }
-
-    show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr) {
-        sub->show();
-        sub->raise();
-        if (QMdiArea* area = sub->mdiArea(); area != nullptr) {
-            // The area's own placement may push a large window past its right or bottom edge,
-            // hiding the graphs' buttons: it is moved back inside as far as its size allows.
-            const QSize room = area->viewport()->size();
-            sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-                      std::max(0, std::min(sub->y(), room.height() - sub->height())));
-            area->setActiveSubWindow(sub);
+    const int type = model_.Data().data_form_type;
+    if (type == kRealTimeData) {
+        BeginRealTimeView();
+    } else {
+        RealFrame()->hide();
+        if (type == kFileData) {
+            FileSaveCommand()->setEnabled(false);  // on disk already
         }
+        model_.SetNavigationEnabled(true);
     }
+    show();
+    DataViewWidgets::ShowInArea(this);
     LayOut();
 }
 
@@ -195,7 +178,7 @@ void DataForm::RestoreSize() {
         main_client = sub->mdiArea()->viewport()->size();
     }
     const DataFormLayout::WindowSize size = DataFormLayout::LoadWindowSize(
-        settings_, ToTwips(main_client.width()), ToTwips(main_client.height()));
+        settings_, Twips::FromPixels(main_client.width()), Twips::FromPixels(main_client.height()));
     frame->resize(Twips::ToPixels(std::max(size.width, 1500.0), std::max(size.height, 1500.0)));
 }
 
@@ -205,7 +188,8 @@ void DataForm::StoreSize() {
     if ((frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) {
         return;
     }
-    DataFormLayout::SaveWindowSize(settings_, {ToTwips(frame->width()), ToTwips(frame->height())});
+    DataFormLayout::SaveWindowSize(
+        settings_, {Twips::FromPixels(frame->width()), Twips::FromPixels(frame->height())});
 }
 
 void DataForm::resizeEvent(QResizeEvent* event) {
@@ -281,12 +265,12 @@ void DataForm::LayOut() {
         return;
     }
     DataFormLayout::WindowInput in;
-    in.client_width = ToTwips(width());
-    in.client_height = ToTwips(height());
+    in.client_width = Twips::FromPixels(width());
+    in.client_height = Twips::FromPixels(height());
     in.panel_height = TopPanelHeight();
-    in.toggle_width = ToTwips(toggle_->width());
-    in.toggle_height = ToTwips(toggle_->height());
-    in.real_frame_width = ToTwips(RealFrame()->width());
+    in.toggle_width = Twips::FromPixels(toggle_->width());
+    in.toggle_height = Twips::FromPixels(toggle_->height());
+    in.real_frame_width = Twips::FromPixels(RealFrame()->width());
     in.h_value = h_scroll_->isVisible() ? h_scroll_->value() : 0;
     in.v_value = v_scroll_->isVisible() ? v_scroll_->value() : 0;
     const DataFormLayout::WindowLayout out = DataFormLayout::LayOutWindow(in);

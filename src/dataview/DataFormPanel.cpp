@@ -20,7 +20,7 @@
 #include "text/LangageSet.h"
 
 using DataViewWidgets::MakeScrollBar;
-using DataViewWidgets::ToTwips;
+using DataViewWidgets::Named;
 
 namespace {
 
@@ -34,12 +34,8 @@ constexpr double kTabBarHeight = 350;
 void DataForm::BuildControls() {
     h_scroll_ = MakeScrollBar(this, Qt::Horizontal, QStringLiteral("WindowHScroll"));
     v_scroll_ = MakeScrollBar(this, Qt::Vertical, QStringLiteral("WindowVScroll"));
-    viewport_ = new QWidget(this);
-    viewport_->setObjectName(QStringLiteral("WindowPicture"));
-    viewport_->setAccessibleName(viewport_->objectName());
-    content_ = new QWidget(viewport_);
-    content_->setObjectName(QStringLiteral("BasePicture"));
-    content_->setAccessibleName(content_->objectName());
+    viewport_ = Named(new QWidget(this), QStringLiteral("WindowPicture"));
+    content_ = Named(new QWidget(viewport_), QStringLiteral("BasePicture"));
     connect(h_scroll_, &QScrollBar::valueChanged, this,
             [this](int v) { content_->move(-Twips::ToPixels(v), content_->y()); });
     connect(v_scroll_, &QScrollBar::valueChanged, this,
@@ -47,46 +43,17 @@ void DataForm::BuildControls() {
 
     BuildPanel();
 
-    // The tab strip: its tabs on top of a framed body; the pages lie over the body.
-    auto* tab_body = new QFrame(content_);
-    tab_body->setObjectName(QStringLiteral("MainTabStrip"));
-    tab_body->setAccessibleName(tab_body->objectName());
-    tab_body->setFrameShape(QFrame::StyledPanel);
-    tab_strip_ = new QTabBar(tab_body);
-    tab_strip_->setObjectName(QStringLiteral("MainTabBar"));
-    tab_strip_->setAccessibleName(QStringLiteral("MainTabStrip"));
-    tab_strip_->setDrawBase(false);
-    // Tabs low enough for the pages that begin 350 below the strip's top.
-    tab_strip_->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 1px 14px; margin-top: 2px; margin-right: 1px;"
-        " border: 1px solid #a0a0a0; border-bottom: none; border-top-left-radius: 3px;"
-        " border-top-right-radius: 3px; background: #e2e2e2; }"
-        "QTabBar::tab:selected { margin-top: 0px; background: palette(window); }"));
-    tab_strip_->addTab(QString());
-    tab_strip_->addTab(QString());
-    tab_strip_->move(0, 0);
+    tab_strip_ = DataViewWidgets::MakeTabStrip(content_);
     connect(tab_strip_, &QTabBar::currentChanged, this, &DataForm::SelectTab);
 
-    graph_page_ = new QWidget(content_);
-    graph_page_->setObjectName(QStringLiteral("Graph_Picture"));
-    graph_page_->setAccessibleName(graph_page_->objectName());
+    graph_page_ = Named(new QWidget(content_), QStringLiteral("Graph_Picture"));
     graph_page_->setAutoFillBackground(true);
-    list_page_ = new QWidget(content_);
-    list_page_->setObjectName(QStringLiteral("List_Picture"));
-    list_page_->setAccessibleName(list_page_->objectName());
-    list_view_ = new DataListView(list_page_);
-    list_view_->setObjectName(QStringLiteral("DataListView"));
-    list_view_->setAccessibleName(list_view_->objectName());
+    list_page_ = Named(new QWidget(content_), QStringLiteral("List_Picture"));
+    list_view_ = Named(new DataListView(list_page_), QStringLiteral("DataListView"));
     list_page_->hide();
 
-    toggle_ = new QToolButton(content_);
-    toggle_->setObjectName(QStringLiteral("MianControlDispSelectCommand"));
-    toggle_->setAccessibleName(toggle_->objectName());
-    toggle_->setFocusPolicy(Qt::NoFocus);
-    QFont small = toggle_->font();
-    small.setPointSizeF(6);
-    toggle_->setFont(small);
-    toggle_->resize(Twips::ToPixels(kToggleWidth, kToggleHeight));
+    toggle_ =
+        DataViewWidgets::MakeCollapseToggle(content_, Twips::ToPixels(kToggleWidth, kToggleHeight));
     connect(toggle_, &QToolButton::clicked, this, &DataForm::ToggleTopPanel);
 
     g_scroll_ = MakeScrollBar(graph_page_, Qt::Vertical, QStringLiteral("G_VScroll"));
@@ -151,8 +118,8 @@ void DataForm::BuildChannelControls() {
 
 void DataForm::LayOutGraphPage() {
     DataFormLayout::GraphPageInput in;
-    in.page_width = ToTwips(graph_page_->width());
-    in.page_height = ToTwips(graph_page_->height());
+    in.page_width = Twips::FromPixels(graph_page_->width());
+    in.page_height = Twips::FromPixels(graph_page_->height());
     for (const DataViewChannelControls& g : graph_controls_) {
         in.ticked.push_back(g.check->isChecked());
     }

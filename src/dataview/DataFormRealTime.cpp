@@ -18,7 +18,6 @@
 #include "dataview/DataViewInfoPanel.h"
 #include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
-#include "text/LangageSet.h"
 
 QPushButton* DataForm::RealEndCommand() const {
     return top_panel_->RealEndCommand();
@@ -44,15 +43,8 @@ void DataForm::RealStart(const QString& interval_text) {
     recorder_->on_journal_failed = [this](const QString& why) { TellJournalFailure(why); };
 
     // The running look. The first sample may come back before RealStart returns.
-    QPushButton* end = RealEndCommand();
-    end->setText(MessageText(93));
-    end->setEnabled(true);
-    RealFrame()->setEnabled(true);
-    FileSaveCommand()->setEnabled(false);
-    PrintOutCommand()->setEnabled(false);
+    top_panel_->ShowRunning();
     GraphPrintOutCommand()->setEnabled(false);
-    RealAutoCheck()->setEnabled(true);
-    RealAutoCheck()->setChecked(true);
 
     // The recorder makes itself the application's RealDataForm, so the panel, the device watch
     // and the protocol's error recovery end the run through it.
@@ -149,9 +141,6 @@ void DataForm::FinishRealTime() {
 void DataForm::ShowRunEnded() {
     // The columns give back the room kept for a whole run.
     model_.GiveBackRoom();
-    FileSaveCommand()->setEnabled(true);
-    PrintOutCommand()->setEnabled(true);
-    RealFrame()->hide();
-    RealAutoCheck()->setChecked(false);
+    top_panel_->ShowRunEnded();
     ApplyAutoScroll();  // navigation on again
 }

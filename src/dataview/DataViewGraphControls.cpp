@@ -17,7 +17,6 @@
 using DataViewWidgets::MakeButton;
 using DataViewWidgets::MakePictureButton;
 using DataViewWidgets::ToPixels;
-using DataViewWidgets::ToTwips;
 
 namespace {
 
@@ -169,8 +168,8 @@ void DataViewGraphBar::PlaceBoxes(const std::vector<DataViewChannelControls>& ch
     std::vector<double> label_widths;
     double label_height = 0;
     for (const DataViewChannelControls& g : channels) {
-        label_widths.push_back(ToTwips(g.label->width()));
-        label_height = std::max(label_height, ToTwips(g.label->height()));
+        label_widths.push_back(Twips::FromPixels(g.label->width()));
+        label_height = std::max(label_height, Twips::FromPixels(g.label->height()));
     }
     const DataFormLayout::CheckRow row = DataFormLayout::LayOutCheckRow(label_widths, label_height);
     for (std::size_t c = 0; c < channels.size(); ++c) {

@@ -14,7 +14,6 @@
 #include "text/LangageSet.h"
 
 using DataViewWidgets::MakeButton;
-using DataViewWidgets::ToTwips;
 
 namespace {
 
@@ -36,9 +35,11 @@ PanelLines LinesFor(const QFont& base, int data_form_type) {
     const QFontMetricsF title(PanelFont(base, 12, true));
     const QFontMetricsF row(PanelFont(base, 10, false));
     PanelLines lines;
-    lines.title_left = 2000 - ToTwips(title.horizontalAdvance(DataKindName(data_form_type))) / 2;
-    lines.row_height = ToTwips(row.height());
-    lines.row_tops = DataFormLayout::InfoRowTops(100, ToTwips(title.height()), lines.row_height);
+    lines.title_left =
+        2000 - Twips::FromPixels(title.horizontalAdvance(DataKindName(data_form_type))) / 2;
+    lines.row_height = Twips::FromPixels(row.height());
+    lines.row_tops =
+        DataFormLayout::InfoRowTops(100, Twips::FromPixels(title.height()), lines.row_height);
     return lines;
 }
 
@@ -109,6 +110,23 @@ void DataViewInfoPanel::ShowRealFrame() {
     real_frame_->resize(real_auto_label_->geometry().right() + Twips::ToPixels(100),
                         real_frame_->height());
     real_frame_->show();
+}
+
+void DataViewInfoPanel::ShowRunning() {
+    real_end_command_->setText(MessageText(93));
+    real_end_command_->setEnabled(true);
+    real_frame_->setEnabled(true);
+    file_save_command_->setEnabled(false);
+    print_out_command_->setEnabled(false);
+    real_auto_check_->setEnabled(true);
+    real_auto_check_->setChecked(true);
+}
+
+void DataViewInfoPanel::ShowRunEnded() {
+    file_save_command_->setEnabled(true);
+    print_out_command_->setEnabled(true);
+    real_frame_->hide();
+    real_auto_check_->setChecked(false);
 }
 
 void DataViewInfoPanel::paintEvent(QPaintEvent*) {

@@ -24,6 +24,10 @@ class DataViewInfoPanel final : public QWidget {
     void SetCaptions();
     // The real-time frame shown, its label right after its box.
     void ShowRealFrame();
+    // A run measures: its end button and auto-scroll box on and ticked, saving and printing off.
+    void ShowRunning();
+    // The run has ended: the frame hidden and its box unticked, saving and printing on.
+    void ShowRunEnded();
 
     QGroupBox* SaveFrame() const { return save_frame_; }
     QPushButton* PrintOutCommand() const { return print_out_command_; }

@@ -1,25 +1,33 @@
 // Small makers shared by the data window's pieces: controls named as the window names them,
-// the twips of the layout rules as pixels and back, and a scroll bar placed as the rules say.
+// the rectangles of the layout rules as pixels, and a scroll bar placed as the rules say.
 #pragma once
 
 #include <QRect>
 #include <QString>
 #include <QStyle>
+#include <QWidget>
 
 #include "dataview/DataFormLayout.h"
 
 class QGroupBox;
 class QPushButton;
 class QScrollBar;
-class QWidget;
+class QTabBar;
+class QToolButton;
 
 namespace DataViewWidgets {
 
-// A length in pixels as twips, not rounded.
-double ToTwips(double pixels);
 // A rectangle of the layout rules as pixels: edges rounded one by one, so that stacked controls
 // meet without a gap.
 QRect ToPixels(const DataFormLayout::Rect& r);
+
+// The widget with `name` as its object and accessible names.
+template <typename Widget>
+Widget* Named(Widget* widget, const QString& name) {
+    widget->setObjectName(name);
+    widget->setAccessibleName(name);
+    return widget;
+}
 
 // A button whose object and accessible names are `name`.
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text);
@@ -30,6 +38,13 @@ QPushButton* MakePictureButton(QWidget* parent, const QString& name, QStyle::Sta
 void CaptionOnTheLine(QGroupBox* frame);
 // A hidden scroll bar without focus.
 QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QString& name);
+// The tab strip of a data window with its two tabs, on top of a framed body (its parent).
+QTabBar* MakeTabStrip(QWidget* parent);
+// The small button without focus that collapses the top panel, `size` in pixels.
+QToolButton* MakeCollapseToggle(QWidget* parent, QSize size);
+// The sub-window of a window shown in a multi-window area (when it has one) shown, raised, made
+// active and moved back inside the area as far as its size allows.
+void ShowInArea(QWidget* window);
 // Range, steps, value, place and visibility as the layout rules give them, without announcing
 // the value.
 void PlaceScrollBar(QScrollBar* bar, const DataFormLayout::ScrollBar& place);
