@@ -30,6 +30,14 @@
 
 using DataViewWidgets::ToPixels;
 
+namespace {
+
+// The tabs of the window's tab strip.
+constexpr int kGraphTab = 0;
+constexpr int kListTab = 1;
+
+}  // namespace
+
 DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent)
     : QWidget(parent),
       app_(app),
@@ -126,10 +134,8 @@ bool DataForm::FileSaveCheck() {
     if (!model_.HasUnsavedSamples()) {
         return true;
     }
-    const QString question =
-        QStringLiteral(" '") + model_.Caption() + QStringLiteral("' ") + MessageText(51);
     const ModalGuard modal(modal_depth_);
-    if (!app_.GetFrontend().AskYesNo(question)) {
+    if (!app_.GetFrontend().AskYesNo(model_.SaveQuestion())) {
         return true;
     }
     // Yes without a save on disk (dialog cancelled, write failed) keeps the data and the window.
@@ -216,8 +222,8 @@ void DataForm::SelectTab(int index) {
         tab_strip_->setCurrentIndex(index);  // comes back here through the tab signal
         return;
     }
-    graph_page_->setVisible(index == 0);
-    list_page_->setVisible(index == 1);
+    graph_page_->setVisible(index == kGraphTab);
+    list_page_->setVisible(index == kListTab);
 }
 
 void DataForm::PrintOut() {
@@ -226,7 +232,8 @@ void DataForm::PrintOut() {
     }
     PrintRequest request;
     request.caption = model_.Caption();
-    request.tab_num = tab_strip_->currentIndex() == 1 ? 2 : 1;
+    request.tab_num =
+        tab_strip_->currentIndex() == kListTab ? PrintRequest::kListTab : PrintRequest::kGraphTab;
     request.data_info = model_.PrintInformation(app_.GetTempMode());
     // The pictures as the graphs show them now; a hidden graph has none.
     FlushGraphs();

@@ -82,6 +82,10 @@ void DataViewModel::SetSaved(bool saved) {
     Q_EMIT SavedChanged(saved_);
 }
 
+QString DataViewModel::SaveQuestion() const {
+    return QStringLiteral(" '") + caption_ + QStringLiteral("' ") + MessageText(51);
+}
+
 DataViewModel::Range DataViewModel::ShownValues(int c) const {
     const ChannelRecord& record = channels_.at(static_cast<std::size_t>(c));
     return {record.shown_bottom, record.shown_top};

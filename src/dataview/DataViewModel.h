@@ -115,6 +115,8 @@ class DataViewModel final : public QObject {
     void SetSaved(bool saved);
     // Samples that would be lost on closing: the save question is asked for them.
     bool HasUnsavedSamples() const { return data_.SampleCount() >= 1 && !saved_; }
+    // The question asked before unsaved samples are let go: " 'caption' のデータを保存しますか？".
+    QString SaveQuestion() const;
 
     // --- The shown ranges and the graph commands ---
     Range ShownDates() const { return {shown_start_, shown_end_}; }

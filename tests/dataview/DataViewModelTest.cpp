@@ -370,6 +370,7 @@ TEST_F(DataViewModelTest, SavedFlagFollowsTheKindOfDataAndAnnouncesOnlyChanges) 
         EXPECT_EQ(model_.Saved(), c.saved);
         EXPECT_EQ(model_.HasUnsavedSamples(), !c.saved);
     }
+    EXPECT_EQ(model_.SaveQuestion(), " '" + model_.Caption() + "' のデータを保存しますか？");
     // Saved for the file data, unsaved for the downloaded data; the real-time data changes
     // nothing.
     ASSERT_EQ(saved.count(), 2);
