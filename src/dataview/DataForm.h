@@ -1,7 +1,8 @@
 // DataForm: the data window of one data set: the information panel with the save and print
 // buttons, the tabs with the graph page (graphs, side panels, the bar of shared controls) and the
 // list page, the window scroll bars, filling, the save question on closing and the stored size.
-// What it shows and the rules it follows are its DataViewModel; its arithmetic is DataFormLayout.
+// What it shows and the rules it follows are its DataViewModel; its arithmetic is DataFormLayout;
+// its pieces are the information panel, the graph controls and the redraw timers (DataView*).
 #pragma once
 
 #include <QString>
