@@ -1,7 +1,8 @@
-// The JSON objects varnel-cli prints for scripts: the logger's state (info --json) and the
-// summary of a data set (download, realtime and inspect with --json).
+// The JSON objects varnel-cli prints for scripts: the logger's state (info --json), the
+// summary of a data set (download, realtime and inspect with --json), and why a data file did
+// not read (inspect --json).
 //
-// Both objects carry "format": 1; a key is never renamed or given another meaning without that
+// Every object carries "format": 1; a key is never renamed or given another meaning without that
 // number going up. A key is always present: null stands for what the logger did not report.
 // Dates are ISO 8601 local time with the offset from UTC, "2026-12-13T11:04:38+09:00" (UTC is
 // written "+00:00"). Intervals are whole seconds; temperatures carry their unit in the key.
