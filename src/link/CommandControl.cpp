@@ -250,7 +250,8 @@ void CommandControl::Poll() {
 }
 
 QString CommandControl::BufferText() const {
-    return data_type_ == 1 ? DecodeShiftJis(receive_buffer_) : QString::fromLatin1(receive_buffer_);
+    return data_type_ == PortSettings::kReplyText ? DecodeShiftJis(receive_buffer_)
+                                                  : QString::fromLatin1(receive_buffer_);
 }
 
 bool CommandControl::BufferHolds(const QString& word) const {
@@ -258,7 +259,7 @@ bool CommandControl::BufferHolds(const QString& word) const {
         return false;
     }
     switch (data_type_) {
-        case 1: {
+        case PortSettings::kReplyText: {
             // ASCII is its own text in the code page, so an ASCII word in an ASCII buffer is found
             // among the bytes; anything else is compared as decoded text.
             const bool ascii_word =
@@ -268,7 +269,7 @@ bool CommandControl::BufferHolds(const QString& word) const {
             }
             return DecodeShiftJis(receive_buffer_).contains(word);
         }
-        case 0:
+        case PortSettings::kReplyBytes:
             return receive_buffer_.contains(static_cast<char>(word.at(0).unicode() & 0xFF));
         default:
             return false;

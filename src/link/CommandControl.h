@@ -26,12 +26,16 @@ using FrameList = std::vector<QByteArray>;
 // pointer after 1 s, a time-out after 50 ms without bytes, 5 time-outs or 20 error replies in a
 // row end the run.
 struct PortSettings {
+    // How replies are read (data_type).
+    static constexpr std::uint8_t kReplyBytes = 0;  // each byte one character (Latin-1)
+    static constexpr std::uint8_t kReplyText = 1;   // Shift_JIS text
+
     QString bitrate = QStringLiteral("115200");
     QString parity = QStringLiteral("n");
     QString datalength = QStringLiteral("8");
     QString stopbitlength = QStringLiteral("1");
     bool rts_Enabled = false;
-    std::uint8_t data_type = 1;  // 1: replies as text; 0: as bytes
+    std::uint8_t data_type = kReplyText;
     QString com_endword = QStringLiteral("\r");
     QString error_com = QStringLiteral("ERR\r");
     std::int32_t mouse_time = 1000;  // ms of a run before the busy pointer shows
@@ -113,7 +117,7 @@ class CommandControl : public QObject {
     QTimer mouse_pointer_timer_;
 
     // Settings from Port_Setting.
-    std::uint8_t data_type_ = 1;
+    std::uint8_t data_type_ = PortSettings::kReplyText;
     QString com_endword_ = QStringLiteral("\r");
     QString error_com_ = QStringLiteral("ERR\r");
     std::int32_t mouse_time_ = 1000;

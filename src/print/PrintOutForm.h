@@ -68,7 +68,10 @@ class PrintOutForm final : public QDialog {
     void PrintOut();
 
     // Controls, by the names the window gives them.
-    QGroupBox* PrintFrame(int kind) const { return kind == 1 ? print_frame1_ : print_frame2_; }
+    // The graph print's frame for PrintRequest::kGraphTab, the list print's for kListTab.
+    QGroupBox* PrintFrame(int tab_num) const {
+        return tab_num == PrintRequest::kGraphTab ? print_frame1_ : print_frame2_;
+    }
     QGroupBox* PrintOutSelectFrame() const { return select_frame_; }
     QComboBox* ListStartCombo() const { return start_combo_; }
     QComboBox* ListEndCombo() const { return end_combo_; }

@@ -130,6 +130,31 @@ TEST_F(CommandControlTest, EverySettingOfTheLineReachesThePort) {
     EXPECT_EQ(port_.settings_.parity, 'n');
 }
 
+TEST_F(CommandControlTest, RepliesAreReadAsTextOrAsBytesBySetting) {
+    struct Case {
+        std::uint8_t data_type;
+        QString reply;
+    };
+    // The logger's code page gives "あ" for 82 A0; as bytes each is one character.
+    const std::vector<Case> cases = {
+        {PortSettings::kReplyText, QStringLiteral("あA\r")},
+        {PortSettings::kReplyBytes, QString::fromLatin1("\x82\xa0"
+                                                        "A\r")},
+    };
+    port_.SetResponder([](const QByteArray&) {
+        return QByteArray(
+            "\x82\xa0"
+            "A\r");
+    });
+    for (const Case& c : cases) {
+        PortSettings settings;
+        settings.data_type = c.data_type;
+        engine_.Port_Setting(port_number_, settings);
+        Run(Frames({"00 \r"}));
+        EXPECT_EQ(replies_, ReplyList{c.reply}) << int{c.data_type};
+    }
+}
+
 TEST_F(CommandControlTest, PortZeroBecomesOneAndIsHandedBack) {
     ApplySettings(1000, 0);
     EXPECT_EQ(port_number_, 1);

@@ -396,8 +396,8 @@ TEST_F(PrintOutFormTest, GraphPrintFromTheWindowPrintsOnlyTheShownGraphs) {
     QString pdf;
     const bool seen = WithPrintDialog(window->GraphPrintOutCommand(), [&](PrintOutForm& form) {
         EXPECT_FALSE(form.ListPrint());
-        EXPECT_FALSE(form.PrintFrame(1)->isHidden());
-        EXPECT_TRUE(form.PrintFrame(2)->isHidden());
+        EXPECT_FALSE(form.PrintFrame(PrintRequest::kGraphTab)->isHidden());
+        EXPECT_TRUE(form.PrintFrame(PrintRequest::kListTab)->isHidden());
         EXPECT_TRUE(form.PrintOutSelectFrame()->isHidden());
         pdf = PrintToPdf(form, QStringLiteral("print-graph-one.pdf"));
     });
