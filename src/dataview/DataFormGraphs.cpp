@@ -1,5 +1,6 @@
-// The data window's graphs: drawing them (coalesced to one redraw per frame), the value and date
-// buttons with their repeat, the fit, the drag box and the mouse read-out.
+// The data window's graphs: drawing them when the model's ranges change (coalesced to one redraw
+// per frame), the value and date buttons with their repeat, the fit, and the mouse on a graph
+// (drag box and read-out) handed to the model.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The data window's real-time measurement: starting it, taking each sample into the window, the
 // moving view that auto-scroll follows, and the end of the run.
 //
-// Where the samples live: the window's own data set holds the whole run (the list and the graphs
-// read it), sized once for 500,000 samples at the first sample. The recorder paces the run and
-// keeps the moving window and the running extremes; it is told to keep only the newest sample
-// (the one it hands over), so a long run is held in memory once, not twice.
+// Where the samples live: the data set of the window's model holds the whole run (the list and
+// the graphs read it), sized once for 500,000 samples at the first sample. The recorder paces the
+// run and keeps the moving window and the running extremes; it is told to keep only the newest
+// sample (the one it hands over), so a long run is held in memory once, not twice.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMdiSubWindow>
