@@ -174,15 +174,11 @@ QJsonObject ChannelObject(const DataChannel& channel, const std::vector<double>&
                 {"average", QJsonValue::Null}};
     }
     const ChannelExtremes e = FindExtremes(channel.values, 0, count - 1);
-    double sum = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += channel.values[i];
-    }
     return {{"max", channel.values[e.largest]},
             {"max_at", DateOf(dates[e.largest])},
             {"min", channel.values[e.smallest]},
             {"min_at", DateOf(dates[e.smallest])},
-            {"average", RoundToHundredths(sum / static_cast<double>(count))}};
+            {"average", RoundToHundredths(ChannelAverage(channel.values, 0, count - 1))}};
 }
 
 QJsonValue SourceOf(int data_form_type) {
