@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/ApplicationStatus.h"
+#include "app/SignalWait.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
@@ -45,9 +46,7 @@ class CoreOverPty : public testing::Test {
     }
 
     // Until the chain in flight has ended, as the core announces it.
-    void ServeUntilIdle() {
-        ServeUntil([&] { return !status_.ChainRunning() && !status_.Engine().IsRunning(); });
-    }
+    void ServeUntilIdle() { ASSERT_TRUE(WaitUntilIdle(status_, 30000)) << "the chain never ended"; }
 
     QTemporaryDir dir_;
     QString bus_ = dir_.filePath("bus");

@@ -62,7 +62,7 @@ TEST_F(DataWindowDownload, PanelDownloadListsWhatTheCliWrote) {
 
     chains_.clear();
     QTest::mouseClick(download, Qt::LeftButton);
-    ServeUntil([&] {
+    WaitForCore([&] {
         return !chains_.empty() && !status_.ChainRunning() && !status_.Engine().IsRunning() &&
                !ShownDataForms().empty();
     });

@@ -33,7 +33,7 @@ TEST_F(DesktopClosing, ACloseDuringADownloadWaitsAndThenAsksAboutTheNewWindow) {
     WaitUntilConnected(PanelButton(QStringLiteral("LogCommand1")));
     QSignalSpy closed(&main_form_, &MainForm::Closed);
     QTest::mouseClick(PanelButton(QStringLiteral("LogCommand1")), Qt::LeftButton);
-    ServeUntil([&] { return status_.ProgressShown(); }, 10000);
+    WaitForCore([&] { return status_.ProgressShown(); }, 10000);
 
     // The panel's close box and the main window's, while the progress shows.
     panel_->close();

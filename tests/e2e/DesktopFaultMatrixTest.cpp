@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -116,7 +117,7 @@ class DesktopFaults : public DesktopOnSimulator {
         sim_.Control("clear-faults");
         sim_.Control("plug");
         sim_.ReadPtyLine();
-        ServeUntil([&] {
+        WaitForCore([&] {
             return status_.GetConnectionState() == 1 && !status_.ChainRunning() &&
                    button->isEnabled();
         });
@@ -128,7 +129,7 @@ class DesktopFaults : public DesktopOnSimulator {
         QTest::mouseClick(PanelButton(QStringLiteral("LogCommand1")), Qt::LeftButton);
     }
     void WaitUntilDownloadEnded() {
-        ServeUntil([&] {
+        WaitForCore([&] {
             return !chains_.empty() && !status_.ChainRunning() && !status_.Engine().IsRunning() &&
                    !status_.ProgressShown();
         });
@@ -154,8 +155,8 @@ TEST_F(DesktopFaults, UnpluggedWhileTheLoggerIsRead) {
         sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing", "--fault", "unplug-after:02:1"})
             .isEmpty());
     device_watch_.start(100);
-    ServeUntil([&] { return !chains_.empty() && !status_.ChainRunning(); });
-    ServeUntil([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return !chains_.empty() && !status_.ChainRunning(); });
+    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
     ServeEventsUntil([] { return false; }, 300);
     ExpectMainWindowUsable();
     ExpectAtMostOneLostLineMessage();
@@ -172,9 +173,9 @@ TEST_F(DesktopFaults, UnpluggedDuringADownload) {
     ConnectLoggerWith(15000);
     sim_.Control("fault unplug-after:21:3");
     ClickDownload();
-    ServeUntil([&] { return status_.ProgressShown(); }, 10000);
+    WaitForCore([&] { return status_.ProgressShown(); }, 10000);
     WaitUntilDownloadEnded();
-    ServeUntil([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
     ASSERT_EQ(chains_.size(), 1u);
     EXPECT_NE(chains_.front().outcome, ChainResult::Outcome::Succeeded);
     ExpectMainWindowUsable();
@@ -224,7 +225,7 @@ TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
     // The file keeps whole seconds and two decimals.
     ExpectSameSamples(*saved, form->Data(), kSecond, 0.005);
     EXPECT_TRUE(journals().isEmpty());
-    ServeUntil([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
     EXPECT_TRUE(PanelState().contains(kNotConnected)) << PanelState().toStdString();
     ExpectMainWindowUsable();
     ExpectKeptWindowWhole();
@@ -282,15 +283,23 @@ TEST_F(DesktopFaults, ASaveKilledHalfway) {
     ASSERT_EQ(save.readLine().trimmed(), "saving");
     // Killed once a quarter of the new file has reached the disk.
     const qint64 quarter = QFileInfo(source).size() / 4;
+    // The loop serves no events, so the process's end is not noticed here: a save that never
+    // writes a file beside the old one (it writes over the old file itself) would keep it
+    // looking for good. A deadline of its own ends the look.
+    constexpr qint64 kDeadlineMs = 20000;
+    QElapsedTimer deadline;
+    deadline.start();
     qint64 written = 0;
-    while (written < quarter && save.state() == QProcess::Running) {
+    while (written < quarter && save.state() == QProcess::Running &&
+           deadline.elapsed() < kDeadlineMs) {
         written = OpenFileSizeIn(save.processId(), folder, {target});
         if (written < quarter) {
             ::usleep(200);
         }
     }
-    ASSERT_GE(written, quarter) << "the save ended before it could be killed: "
-                                << save.readAll().toStdString();
+    ASSERT_GE(written, quarter) << "no quarter of the new file was seen beside the old one within "
+                                << deadline.elapsed() << " ms (the save ended, or it writes over "
+                                << "the old file itself): " << save.readAll().toStdString();
     ::kill(static_cast<pid_t>(save.processId()), SIGKILL);
     save.waitForFinished();
     EXPECT_EQ(save.exitStatus(), QProcess::CrashExit);
@@ -308,7 +317,7 @@ TEST_F(DesktopFaults, AHalfMillionSampleFileDroppedDuringADownload) {
     ConnectLoggerWith(15000);
 
     ClickDownload();
-    ServeUntil([&] { return status_.ProgressShown(); }, 10000);
+    WaitForCore([&] { return status_.ProgressShown(); }, 10000);
     EXPECT_FALSE(DropFiles({big}));
     EXPECT_TRUE(files_.Pending().isEmpty());
     EXPECT_EQ(ShownDataForms().size(), 1u);

@@ -34,6 +34,7 @@
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
 #include "support/BoxAnswerer.h"
+#include "support/CoreWait.h"
 #include "support/EventLoop.h"
 #include "support/SimulatorProcess.h"
 
@@ -85,6 +86,15 @@ class DesktopOnSimulator : public testing::Test {
         SetDataFileFlowUser({});
     }
 
+    // Serves events until the condition holds, looking again at each piece of news the core
+    // announces; fails the test after a bound instead of hanging.
+    static constexpr int kCoreBoundMs = 60000;
+    template <typename Condition>
+    void WaitForCore(Condition done, int bound_ms = kCoreBoundMs) {
+        ASSERT_TRUE(::WaitForCore(status_, done, bound_ms))
+            << "not done within " << bound_ms << " ms";
+    }
+
     template <typename Condition>
     void ServeUntil(Condition done, int bound_ms = 60000) {
         ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
@@ -93,10 +103,8 @@ class DesktopOnSimulator : public testing::Test {
     // Watches the bus until the logger is read and the panel's button is ready.
     void WaitUntilConnected(QAbstractButton* button) {
         device_watch_.start(100);
-        ServeUntil([&] {
-            return status_.GetConnectionState() == 1 && !status_.ChainRunning() &&
-                   !status_.Engine().IsRunning() && button->isEnabled();
-        });
+        ASSERT_TRUE(WaitUntilLoggerRead(status_, kCoreBoundMs)) << "no logger read";
+        ASSERT_TRUE(button->isEnabled());
     }
 
     QAbstractButton* PanelButton(const QString& name) const {

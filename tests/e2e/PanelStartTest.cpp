@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ApplicationStatus.h"
@@ -21,6 +22,7 @@
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
+#include "support/CoreWait.h"
 #include "support/EventLoop.h"
 #include "support/PanelFrontend.h"
 #include "support/SimulatorProcess.h"
@@ -39,11 +41,19 @@ class PanelStart : public testing::Test {
         frontend_.enable_panel = nullptr;
     }
 
-    // Serves events until the condition holds; fails the test after a bound instead of hanging.
-    template <typename Condition>
-    void ServeUntil(Condition done, int bound_ms = 30000) {
-        ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
+    // Watches the bus every 100 ms until the logger is connected and read; fails the test after
+    // a bound instead of hanging.
+    void WaitUntilConnected() {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] { status_.CheckDevicePresence(); });
+        watch.start(100);
+        ASSERT_TRUE(WaitUntilLoggerRead(status_, kBoundMs)) << "no logger read";
     }
+    // Until the chain the last click began has ended, as the core announces it.
+    void WaitUntilIdle() {
+        ASSERT_TRUE(::WaitUntilIdle(status_, kBoundMs)) << "the chain never ended";
+    }
+    static constexpr int kBoundMs = 30000;
 
     template <typename T = QWidget>
     T* Find(QWidget* parent, const char* name) {
@@ -97,10 +107,7 @@ class PanelStart : public testing::Test {
 TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
     ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"}).isEmpty());
     panel_.show();
-    ServeUntil([&] {
-        status_.CheckDevicePresence();
-        return status_.GetConnectionState() == 1 && !status_.ChainRunning();
-    });
+    WaitUntilConnected();
     ASSERT_TRUE(Find(&panel_, "LogCommand0")->isEnabled());
 
     Click(&panel_, "LogCommand0");
@@ -118,7 +125,7 @@ TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
     Click(form, "AlarmLowerOnOption");
     PressArrow(form, "AlarmLowerVScroll", Qt::DownArrow);
     Click(form, "ActionCommand0");
-    ServeUntil([&] { return !status_.ChainRunning() && !status_.Engine().IsRunning(); });
+    WaitUntilIdle();
     ASSERT_TRUE(frontend_.recorder.messages.isEmpty())
         << frontend_.recorder.messages.join(" / ").toStdString();
 
