@@ -53,14 +53,23 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     // the while (at least once, even for 0). Correct across the wrap of the 32-bit tick.
     void WaitMilliseconds(std::int32_t ms);
 
-    // Connected logger and connection state (0 none, 1 connected).
+    // Whether a logger is connected (the numbers are the state's stored values).
+    enum ConnectionState : std::uint8_t { kNoLogger = 0, kLoggerConnected = 1 };
+    // The device watch's tick, the pause before each device is looked at, the steps of the line
+    // pulse, and the progress display's refresh.
+    static constexpr int kWatchIntervalMs = 100;
+    static constexpr int kDeviceLookPauseMs = 100;
+    static constexpr int kLinePulseStepMs = 100;
+    static constexpr int kProgressRefreshMs = 100;
+
+    // Connected logger and connection state.
     const ConnectedDevice& GetConnectedDevice() const { return connected_device_; }
     void ClearConnectedDevice() { connected_device_ = ConnectedDevice(); }
     // A logger reached without the USB watch (a serial device named directly): recorded as
     // connected at once.
     void SetDirectlyConnectedDevice(const ConnectedDevice& device) {
         connected_device_ = device;
-        connection_state_ = 1;
+        connection_state_ = kLoggerConnected;
     }
     std::uint8_t GetConnectionState() const { return connection_state_; }
 
@@ -95,7 +104,7 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     // True from a request until its chain has ended.
     bool ChainRunning() const { return chain_.has_value(); }
 
-    // --- Progress of a download (kind 0) or of filling a data window from a file (kind 1) ---
+    // --- Progress of a download or of filling a data window from a file (ProgressKindCode) ---
     void StartProgress(std::uint8_t kind) override;
     void ProgressTick();
     void EndProgress() override;
@@ -175,7 +184,7 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     DataFillingWindow* filling_data_form_ = nullptr;
 
     ConnectedDevice connected_device_;
-    std::uint8_t connection_state_ = 0;
+    ConnectionState connection_state_ = kNoLogger;
     HardStatus published_;
     HardStatus record_settings_;
     bool watch_step_running_ = false;

@@ -17,14 +17,14 @@ void ApplicationStatus::CheckDevicePresence() {
     const std::uint8_t found = FindLogger();
     watch_step_running_ = false;
     // The state is read only now: it may have changed while FindLogger waited.
-    if (connection_state_ == 0 && found == 2) {
+    if (connection_state_ == kNoLogger && found == 2) {
         if (BridgeBlocked()) {
             // Found again on the next tick: it connects once the user may open it.
             ClearConnectedDevice();
             return;
         }
         LoggerArrived();
-    } else if (connection_state_ == 1 && found == 0) {
+    } else if (connection_state_ == kLoggerConnected && found == 0) {
         LoggerRemoved();
     }
 }
@@ -38,7 +38,7 @@ std::uint8_t ApplicationStatus::FindLogger() {
         return 1;
     }
     for (int i = 0; i < count; ++i) {
-        WaitMilliseconds(100);
+        WaitMilliseconds(kDeviceLookPauseMs);
         const QString serial = ft232r_.DeviceSerialNumber(i);
         const QString description = ft232r_.DeviceDescription(i);
         const std::int32_t port = ft232r_.DeviceComPort(i);
@@ -78,7 +78,7 @@ bool ApplicationStatus::BridgeBlocked() {
 
 void ApplicationStatus::LoggerArrived() {
     frontend_.EnableMainWindow(true);
-    connection_state_ = 1;
+    connection_state_ = kLoggerConnected;
     Q_EMIT LoggerConnected();
     RequestOperation(kConnect);
 }
@@ -87,7 +87,7 @@ void ApplicationStatus::LoggerRemoved() {
     if (protocol_ != nullptr) {
         protocol_->ClearHardStatus();
     }
-    connection_state_ = 0;
+    connection_state_ = kNoLogger;
     ClearConnectedDevice();
     frontend_.UpdatePindleInfomation();
     if (real_data_form_ != nullptr) {
@@ -96,7 +96,7 @@ void ApplicationStatus::LoggerRemoved() {
     frontend_.EnableMainWindow(true);
     // A download cut short ends here too: its run's end may never come (the logger plugged in
     // again starts a new run in its place), and its progress display would stay up for good.
-    if (progress_running_ && progress_kind_ == 0) {
+    if (progress_running_ && progress_kind_ == kDownloadProgress) {
         EndProgress();
     }
     // A chain cut short by the unplugging ends here: its replies will be dropped.
@@ -109,11 +109,11 @@ void ApplicationStatus::LoggerRemoved() {
 
 void ApplicationStatus::PulseAdapterLines() {
     const int index = connected_device_.device_index.value_or(0);
-    WaitMilliseconds(100);
+    WaitMilliseconds(kLinePulseStepMs);
     ft232r_.SetAdapterLines(index, 1, 1, 1, 1);
-    WaitMilliseconds(100);
+    WaitMilliseconds(kLinePulseStepMs);
     ft232r_.SetAdapterLines(index, 0, 0, 0, 0);
-    WaitMilliseconds(100);
+    WaitMilliseconds(kLinePulseStepMs);
 }
 
 std::int32_t ApplicationStatus::ConnectedComPort() const {
@@ -137,7 +137,7 @@ void ApplicationStatus::CommandRunFinished(const ReplyList& replies) {
     ++request_depth_;
     if (connected_device_.serial_number == kModelCode && protocol_ != nullptr) {
         protocol_->HandleReplies(replies);
-    } else if (progress_running_ && progress_kind_ == 0) {
+    } else if (progress_running_ && progress_kind_ == kDownloadProgress) {
         // The logger went away during a download: its replies are dropped, and the progress
         // display would otherwise stay up for good over a disabled main window.
         EndProgress();

@@ -23,7 +23,7 @@ void FileOpenQueue::Open(const QStringList& paths) {
         return;
     }
     const QStringList files = std::exchange(pending_, QStringList());
-    status_.StartProgress(1);
+    status_.StartProgress(ProtocolHost::kFileFillProgress);
     OpenDataFiles(files, open_window_);
     status_.EndProgress();
 }

@@ -48,8 +48,8 @@ void GuiFrontend::ShowStateInStatusBar() {
     if (app_ == nullptr || main_form_.isNull()) {
         return;
     }
-    if (app_->GetConnectionState() == 0) {
-        main_form_->statusBar()->showMessage(MessageText(116));
+    if (app_->GetConnectionState() == ApplicationStatus::kNoLogger) {
+        main_form_->statusBar()->showMessage(MessageText(MessageId::NotConnected));
         return;
     }
     const auto texts = InfoTexts(app_->GetHardStatus(), app_->GetTempMode());

@@ -274,7 +274,7 @@ void MainForm::OpenDataFile() {
     if (app_ == nullptr || !open_data_file_flow_) {
         return;
     }
-    app_->StartProgress(1);
+    app_->StartProgress(ProtocolHost::kFileFillProgress);
     if (!open_data_file_flow_()) {
         app_->GetFrontend().ShowMessage(MessageText(57));
     }

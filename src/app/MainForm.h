@@ -121,6 +121,8 @@ class MainForm final : public QMainWindow {
     std::array<QMenu*, 4> menu_main_{};
     std::array<QList<QAction*>, 4> menu_sub_;
     QAction* mune_pindle_control_ = nullptr;
+    // The Window menu and the real-time menu item are looked at again this often.
+    static constexpr int kWindowCheckMs = 100;
     QTimer window_check_timer_;
 
     QPointer<QWidget> panel_;

@@ -11,7 +11,7 @@
 
 void MainForm::WindowCheck() {
     menu_sub_[1][0]->setEnabled(app_ == nullptr || app_->RealDataForm() == nullptr);
-    window_check_timer_.start(100);
+    window_check_timer_.start(kWindowCheckMs);
     BuildWindowList();
     const int count = static_cast<int>(window_list_.size());
     QMdiSubWindow* active = mdi_area_->currentSubWindow();
@@ -26,7 +26,7 @@ void MainForm::WindowCheck() {
     menu_window_count_ = count;
     menu_active_window_ = active;
     menu_captions_ = WindowCaptions();
-    window_check_timer_.start(100);
+    window_check_timer_.start(kWindowCheckMs);
 }
 
 void MainForm::BuildWindowList() {

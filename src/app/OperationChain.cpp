@@ -23,7 +23,7 @@ void ApplicationStatus::EndChain() {
     chain_.reset();
     // A download's progress belongs to its chain: whatever cut the chain short (the logger went
     // and came back while the first block request waited), the display does not outlive it.
-    if (progress_running_ && progress_kind_ == 0) {
+    if (progress_running_ && progress_kind_ == kDownloadProgress) {
         EndProgress();
     }
     Q_EMIT OperationChainEnded(result);

@@ -13,9 +13,9 @@ void ApplicationStatus::StartProgress(std::uint8_t kind) {
 
 void ApplicationStatus::ProgressTick() {
     if (!progress_timer_.isActive()) {
-        progress_timer_.start(100);
+        progress_timer_.start(kProgressRefreshMs);
     }
-    if (progress_kind_ == 0) {
+    if (progress_kind_ == kDownloadProgress) {
         ShowDownloadProgress();
     } else {
         ShowDataSettingProgress();

@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
     // the start-up above.
     QTimer hard_check_timer;
     QObject::connect(&hard_check_timer, &QTimer::timeout, [&] { status.CheckDevicePresence(); });
-    hard_check_timer.start(100);
+    hard_check_timer.start(ApplicationStatus::kWatchIntervalMs);
     const int result = QApplication::exec();
     hard_check_timer.stop();
     // Closing the main window ended every shown run; a window still waiting for its first sample

@@ -501,7 +501,7 @@ int RealTime(CliSession& session, const QStringList& list) {
                    RecordSetupRules::IntervalText(interval->first, interval->second), options.count,
                    reader_gone);
     // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
-    if (session.App().GetConnectionState() == 0) {
+    if (session.App().GetConnectionState() == ApplicationStatus::kNoLogger) {
         session.Frontend().Fail(MessageText(MessageId::NotConnected));
     }
     return ReportMeasurement(session, recorder, options, reader_gone());

@@ -38,7 +38,7 @@ CliSession::CliSession(const CliDeviceOptions& options)
       ftdi_(MakeFtd2xx(options.sim_bus)),
       port_(PathsFor(options)),
       app_(settings_, clock_, frontend_, port_, *ftdi_) {
-    watch_timer_.setInterval(100);
+    watch_timer_.setInterval(ApplicationStatus::kWatchIntervalMs);
     QObject::connect(&watch_timer_, &QTimer::timeout, [this] { app_.CheckDevicePresence(); });
     QObject::connect(&app_, &ApplicationStatus::OperationChainEnded,
                      [this](const ChainResult& result) { OnChainEnded(result); });
@@ -68,7 +68,7 @@ bool CliSession::WaitForChain() {
         frontend_.Fail(CommandControl::kTimeOut);
         return false;
     }
-    if (app_.GetConnectionState() == 0) {
+    if (app_.GetConnectionState() == ApplicationStatus::kNoLogger) {
         frontend_.Fail(MessageText(MessageId::NotConnected));
     }
     return !frontend_.Failure();
@@ -92,8 +92,10 @@ bool CliSession::Connect() {
         SignalWait(options_.wait_seconds * 1000)
             .On(&app_, &ApplicationStatus::LoggerConnected)
             .On(&app_, &ApplicationStatus::OperationChainEnded)
-            .Until(
-                [&] { return frontend_.Failure().has_value() || app_.GetConnectionState() == 1; });
+            .Until([&] {
+                return frontend_.Failure().has_value() ||
+                       app_.GetConnectionState() == ApplicationStatus::kLoggerConnected;
+            });
     if (frontend_.Failure()) {
         return false;
     }

@@ -121,7 +121,7 @@ CommandZRK02001::EchoCheck CommandZRK02001::CheckEchoes(const ReplyList& replies
 
 void CommandZRK02001::RecoverFromError() {
     // A file being read keeps its own progress display and its disabled main window.
-    if (!host_.ProgressShown() || host_.ProgressKind() == 0) {
+    if (!host_.ProgressShown() || host_.ProgressKind() == ProtocolHost::kDownloadProgress) {
         host_.EndProgress();
     }
     host_.Engine().ComEntryReset();

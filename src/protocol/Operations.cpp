@@ -87,7 +87,7 @@ bool CommandZRK02001::BuildOtherOperation(std::uint16_t op) {
             // The first request waits before it is sent, and the logger may go meanwhile: a run
             // already ended and dropped has nothing left to show progress for.
             if (host_.Engine().IsRunning()) {
-                host_.StartProgress(0);
+                host_.StartProgress(ProtocolHost::kDownloadProgress);
             }
             return true;
         case kMarkDownloaded:

@@ -31,7 +31,12 @@ class ProtocolHost {
     virtual void PulseAdapterLines() = 0;
     virtual std::int32_t ConnectedComPort() const = 0;
 
-    // Progress display: kind 0 a download, 1 a data window being filled from a file.
+    // Progress display kinds (the numbers are the ones stored and compared).
+    enum ProgressKindCode : std::uint8_t {
+        kDownloadProgress = 0,  // a download from the logger
+        kFileFillProgress = 1,  // a data window being filled from a file
+    };
+    // Progress display of one of the kinds above.
     virtual void StartProgress(std::uint8_t kind) = 0;
     virtual void EndProgress() = 0;
     virtual bool ProgressShown() const = 0;
