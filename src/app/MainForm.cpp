@@ -175,17 +175,24 @@ QMdiSubWindow* MainForm::AddChildWindow(QWidget* window) {
     return sub;
 }
 
-QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
-    if (app_ == nullptr || data_set.SampleCount() < 1) {
-        return nullptr;
-    }
-    // Pending events first (a progress window may still be drawing), then a window kept hidden
-    // until it is filled; the progress logic reads it meanwhile.
+QMdiSubWindow* MainForm::AddHiddenDataForm() {
+    // Pending events are served first (a progress window may still be drawing), then the new
+    // window is made, and it stays hidden until its content shows it.
     QCoreApplication::processEvents();
     auto* form = new DataForm(*app_, settings_);
     QMdiSubWindow* sub = mdi_area_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
+    return sub;
+}
+
+QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
+    if (app_ == nullptr || data_set.SampleCount() < 1) {
+        return nullptr;
+    }
+    // A window kept hidden until it is filled; the progress logic reads it meanwhile.
+    QMdiSubWindow* sub = AddHiddenDataForm();
+    auto* form = static_cast<DataForm*>(sub->widget());
     QPointer<QMdiSubWindow> guard(sub);
     app_->SetFillingDataForm(form);
     form->AllDataSet(data_set);
@@ -197,12 +204,8 @@ DataForm* MainForm::OpenRealTimeWindow(const QString& interval_text) {
     if (app_ == nullptr || app_->RealDataForm() != nullptr) {
         return nullptr;
     }
-    // Pending events first, then a window kept hidden until the first sample fills it.
-    QCoreApplication::processEvents();
-    auto* form = new DataForm(*app_, settings_);
-    QMdiSubWindow* sub = mdi_area_->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->hide();
+    // A window kept hidden until the first sample fills it.
+    auto* form = static_cast<DataForm*>(AddHiddenDataForm()->widget());
     QPointer<DataForm> guard(form);
     if (!journal_folder_.isEmpty()) {
         form->SetJournalPath(RealTimeJournal::NewPath(journal_folder_));

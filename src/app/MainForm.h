@@ -74,6 +74,8 @@ class MainForm final : public QMainWindow {
     int RecoverJournals();
     // Any widget as a child window (closed and destroyed with its window).
     QMdiSubWindow* AddChildWindow(QWidget* window);
+    // A new data window in a hidden child window of the main window, after pending events.
+    QMdiSubWindow* AddHiddenDataForm();
 
     // The menu actions.
     void ShowPanel();

@@ -55,18 +55,23 @@ QStringList AbsolutePaths(const QStringList& paths) {
     return absolute;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(AppTitle());
-    // The toolkit's own texts (Yes and No buttons, file dialogs) in the program's language.
-    QTranslator toolkit_texts;
+// The toolkit's own texts (Yes and No buttons, file dialogs) in the program's language.
+void InstallToolkitTexts(QTranslator& toolkit_texts) {
     if (toolkit_texts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                            QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&toolkit_texts);
     }
+}
+
+// What the command line asks for: the simulated bus to watch (empty: the USB bus), and the data
+// files to open, made absolute.
+struct StartOptions {
+    QString bus;
+    QStringList named_files;
+};
+
+StartOptions ParseCommandLine(const QApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(AppTitle());
     parser.addHelpOption();
@@ -80,22 +85,60 @@ int main(int argc, char* argv[]) {
                                                 "main window."),
                                  QStringLiteral("[FILE.csv...]"));
     parser.process(app);
-    const QStringList named_files = AbsolutePaths(parser.positionalArguments());
+    return StartOptions{parser.value(sim_bus), AbsolutePaths(parser.positionalArguments())};
+}
+
+// The file opening: the menu's open flow (MainForm wraps it in the busy state and its failure
+// message), the real-time runs a crash left behind (their journals open first), drops, the
+// files of later instances and those named on this command line. The queue lives as long as
+// the caller keeps it.
+std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStore& settings,
+                                               GuiFrontend& frontend, ApplicationStatus& status,
+                                               SingleInstance& instance,
+                                               const QStringList& named_files) {
+    main_form.SetOpenDataFileFlow([&main_form, &settings, &frontend] {
+        return OpenDataFileFlow(&main_form, settings,
+                                [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
+    });
+    // Real-time runs keep a journal each in the user's state folder; those left by runs that did
+    // not end normally (this program crashed or was killed) open again first. Only this, the
+    // first instance, gets here.
+    main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
+    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
+    auto file_opener = std::make_unique<FileOpenQueue>(
+        status, [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
+    FileOpenQueue* opener = file_opener.get();
+    const auto open_files = [opener](const QStringList& paths) { opener->Open(paths); };
+    main_form.SetFileDropHandler(open_files);
+    instance.Listen(open_files);
+    if (!named_files.isEmpty()) {
+        QTimer::singleShot(0, &main_form, [opener, named_files] { opener->Open(named_files); });
+    }
+    return file_opener;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+    QTranslator toolkit_texts;
+    InstallToolkitTexts(toolkit_texts);
+    const StartOptions options = ParseCommandLine(app);
 
     // A second instance hands its files to the first and ends, silently; the first is not
     // brought forward.
     SingleInstance instance(QStringLiteral("varnel-controller"));
     if (!instance.TryAcquire()) {
-        if (!named_files.isEmpty()) {
-            instance.SendToRunning(named_files);
+        if (!options.named_files.isEmpty()) {
+            instance.SendToRunning(options.named_files);
         }
         return 0;
     }
-    const QString bus = parser.value(sim_bus);
     SettingsStore settings;
     SystemClock clock;
-    std::unique_ptr<Ftd2xx> ftdi = MakeFtd2xx(bus);
-    QtSerialPortAdapter port{PortPaths(bus)};
+    std::unique_ptr<Ftd2xx> ftdi = MakeFtd2xx(options.bus);
+    QtSerialPortAdapter port{PortPaths(options.bus)};
     // The application state with its command engine (idle until the first operation). It is
     // made before the windows so that the windows, which refer to it, are destroyed first.
     GuiFrontend frontend;
@@ -111,26 +154,8 @@ int main(int argc, char* argv[]) {
     main_form.show();
 
     main_form.SetPanelWindow(CreatePanel(status, workflow, main_form, frontend));
-
-    // The menu's open flow (MainForm wraps it in the busy state and its failure message), drops,
-    // the files of later instances and those named on this command line.
-    main_form.SetOpenDataFileFlow([&main_form, &settings, &frontend] {
-        return OpenDataFileFlow(&main_form, settings,
-                                [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
-    });
-    // Real-time runs keep a journal each in the user's state folder; those left by runs that did
-    // not end normally (this program crashed or was killed) open again first. Only this, the
-    // first instance, gets here.
-    main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
-    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
-    FileOpenQueue file_opener(status, [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
-    const auto open_files = [&file_opener](const QStringList& paths) { file_opener.Open(paths); };
-    main_form.SetFileDropHandler(open_files);
-    instance.Listen(open_files);
-    if (!named_files.isEmpty()) {
-        QTimer::singleShot(0, &main_form,
-                           [&file_opener, named_files] { file_opener.Open(named_files); });
-    }
+    const std::unique_ptr<FileOpenQueue> file_opener =
+        WireFileOpening(main_form, settings, frontend, status, instance, options.named_files);
 
     status.ClearConnectedDevice();
     status.Protocol().ClearHardStatus();

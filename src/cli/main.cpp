@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 #include "cli/CliCommands.h"
 #include "cli/CliLanguage.h"
@@ -71,28 +73,13 @@ int RunCommand(CliSession& session, const QString& command, const QStringList& a
     return RealTime(session, args);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    bool language_ok = true;
-    const auto language = TakeLanguageOption(args, language_ok);
-    CliLanguage::SetCurrent(CliLanguage::Choose(language, CliLanguage::ProcessEnvironment()));
-    if (!language_ok) {
-        return UsageError(Say("--lang takes ja or en", "--lang には ja か en を指定してください"));
-    }
-
+// The options before the command, taken off the front of args: the device to use and how to
+// answer questions; or the exit status when they end the program (--help, a usage error).
+std::variant<CliDeviceOptions, int> TakeDeviceOptions(QStringList& args) {
     CliDeviceOptions device;
     bool answered = false;
     while (!args.isEmpty() && args.first().startsWith(u'-')) {
         const QString option = args.takeFirst();
-        auto value = [&]() -> std::optional<QString> {
-            if (args.isEmpty()) {
-                return std::nullopt;
-            }
-            return args.takeFirst();
-        };
         if (option == u"--help" || option == u"-h") {
             PrintOut(CliCommands::Usage());
             return CliCommands::kSuccess;
@@ -105,18 +92,18 @@ int main(int argc, char* argv[]) {
             answered = true;
             device.answer = option == u"--yes" ? CliFrontend::Answer::Yes : CliFrontend::Answer::No;
         } else if (option == u"--sim-bus" || option == u"--port" || option == u"--wait") {
-            const auto v = value();
-            if (!v) {
+            if (args.isEmpty()) {
                 return UsageError(
                     Say("option %1 needs a value", "オプション %1 には値が必要です").arg(option));
             }
+            const QString value = args.takeFirst();
             if (option == u"--sim-bus") {
-                device.sim_bus = *v;
+                device.sim_bus = value;
             } else if (option == u"--port") {
-                device.port_path = *v;
+                device.port_path = value;
             } else {
                 bool ok = false;
-                device.wait_seconds = v->toInt(&ok);
+                device.wait_seconds = value.toInt(&ok);
                 if (!ok || device.wait_seconds < 0) {
                     return UsageError(Say("--wait takes a number of seconds",
                                           "--wait には秒数を指定してください"));
@@ -134,13 +121,12 @@ int main(int argc, char* argv[]) {
         return UsageError(Say("give --sim-bus or --port, not both",
                               "--sim-bus と --port は一方だけ指定してください"));
     }
-    if (args.isEmpty()) {
-        return UsageError(Say("no command given", "コマンドがありません"));
-    }
-    const QString command = args.takeFirst();
-    if (!CliCommands::IsCommand(command)) {
-        return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(command));
-    }
+    return device;
+}
+
+// A command: its own help, the commands that need no logger, or a session on the logger.
+int RunCommandLine(const CliDeviceOptions& device, const QString& command,
+                   const QStringList& args) {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         PrintOut(CliCommands::CommandUsage(command));
         return CliCommands::kSuccess;
@@ -161,4 +147,29 @@ int main(int argc, char* argv[]) {
     EndProgressLine();
     std::fflush(stdout);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    bool language_ok = true;
+    const auto language = TakeLanguageOption(args, language_ok);
+    CliLanguage::SetCurrent(CliLanguage::Choose(language, CliLanguage::ProcessEnvironment()));
+    if (!language_ok) {
+        return UsageError(Say("--lang takes ja or en", "--lang には ja か en を指定してください"));
+    }
+    const auto device = TakeDeviceOptions(args);
+    if (const int* status = std::get_if<int>(&device)) {
+        return *status;
+    }
+    if (args.isEmpty()) {
+        return UsageError(Say("no command given", "コマンドがありません"));
+    }
+    const QString command = args.takeFirst();
+    if (!CliCommands::IsCommand(command)) {
+        return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(command));
+    }
+    return RunCommandLine(std::get<CliDeviceOptions>(device), command, args);
 }
