@@ -104,7 +104,8 @@ class DesktopOnSimulator : public testing::Test {
     void WaitUntilConnected(QAbstractButton* button) {
         device_watch_.start(100);
         ASSERT_TRUE(WaitUntilLoggerRead(status_, kCoreBoundMs)) << "no logger read";
-        ASSERT_TRUE(button->isEnabled());
+        // The panel's own state may follow the read a moment later.
+        ServeUntil([&] { return button->isEnabled(); });
     }
 
     QAbstractButton* PanelButton(const QString& name) const {
