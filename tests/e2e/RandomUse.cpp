@@ -352,6 +352,19 @@ void RandomUser::WindDown() {
     if (failure_.isEmpty() && (status.ChainRunning() || status.ProgressShown())) {
         return;
     }
+    if (failure_.isEmpty() && status.RealDataForm() != nullptr && !run_end_asked_) {
+        run_end_asked_ = true;
+        // A run still measuring ends here, from the event loop, so that its save question is
+        // answered like any other on the next ticks instead of coming up on the way out.
+        QTimer::singleShot(0, this, [this] {
+            if (desktop_ != nullptr) {
+                if (RealTimeWindow* running = desktop_->Status().RealDataForm()) {
+                    running->RealEnd();
+                }
+            }
+        });
+        return;
+    }
     done_ = true;
 }
 

@@ -4,6 +4,9 @@
 // starts it again the way a user ends and restarts the program.
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 
@@ -56,6 +59,17 @@ class RandomUseDesktop {
     ~RandomUseDesktop() {
         device_watch_.stop();
         if (RealTimeWindow* running = status_.RealDataForm()) {
+            // A run that took its first sample after the user's last look asks its save
+            // question here, where nobody is left to answer: No, the program is going.
+            QTimer answer_no;
+            QObject::connect(&answer_no, &QTimer::timeout, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                        no->click();
+                    }
+                }
+            });
+            answer_no.start(10);
             running->RealEnd();
         }
         frontend_.SetPanel(nullptr, nullptr);

@@ -129,6 +129,8 @@ class RandomUser final : public QObject {
     bool restart_pending_ = false;
     bool winding_down_ = false;
     bool done_ = false;
+    // The wind-down has ended a run that was still measuring (once).
+    bool run_end_asked_ = false;
     bool in_tick_ = false;
     qint64 wait_until_ms_ = 0;
     bool wait_for_idle_ = false;
