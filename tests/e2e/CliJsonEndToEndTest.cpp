@@ -3,13 +3,13 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
 namespace {
@@ -26,37 +26,22 @@ class CliJsonEndToEnd : public testing::Test {
 
     // varnel-cli's standard output; a failing run fails the test.
     QByteArray Cli(const QStringList& args) {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        cli.setProcessEnvironment(env);
-        cli.start(VARNEL_CLI, args);
-        if (!cli.waitForFinished(120000)) {
-            cli.kill();
-            cli.waitForFinished();
-        }
-        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cli.exitCode(), 0)
-            << args.join(' ').toStdString() << ": " << cli.readAllStandardError().toStdString();
-        return cli.readAllStandardOutput();
+        const ProgramRun run =
+            RunProgram(VARNEL_CLI, args, 120000, ProgramEnvironment(dir_.path()));
+        EXPECT_EQ(run.exit_code, 0)
+            << args.join(' ').toStdString() << ": " << run.err.toStdString();
+        return run.out.toUtf8();
     }
 
     QByteArray OnBus(const QStringList& args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
 
     // jq -r FILTER with the JSON on its standard input; its output without the last newline.
     static std::string Jq(const QByteArray& json, const QString& filter) {
-        QProcess jq;
-        jq.start("jq", {"-r", filter});
-        if (!jq.waitForStarted()) {
-            ADD_FAILURE() << "jq did not start";
-            return {};
-        }
-        jq.write(json);
-        jq.closeWriteChannel();
-        jq.waitForFinished();
-        EXPECT_EQ(jq.exitCode(), 0)
-            << filter.toStdString() << ": " << jq.readAllStandardError().toStdString();
-        return jq.readAllStandardOutput().chopped(1).toStdString();
+        const ProgramRun run = RunProgram("jq", {"-r", filter}, 30000, std::nullopt, json);
+        EXPECT_EQ(run.exit_code, 0) << filter.toStdString() << ": " << run.err.toStdString();
+        QString out = run.out;
+        out.chop(1);
+        return out.toStdString();
     }
 
     QTemporaryDir dir_;

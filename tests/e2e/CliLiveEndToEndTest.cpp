@@ -6,23 +6,17 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileLines.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
 
 namespace {
-
-struct ProcessResult {
-    int exit_code = -1;  // -1 when the program ended by a signal or did not end
-    QString out;
-    QString err;
-};
 
 // A line of the InfluxDB line protocol taken apart as a reader would: backslash escapes in the
 // measurement and tags, floats as fields, and an integer time stamp.
@@ -100,46 +94,25 @@ class CliLiveEndToEnd : public testing::Test {
     }
 
     // Runs a program with the locale given (and no other locale variable).
-    ProcessResult Start(const QString& program, const QStringList& args,
-                        const QString& lang = "C") {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    ProgramRun Run(const QString& program, const QStringList& args, const QString& lang = "C") {
+        QProcessEnvironment env = ProgramEnvironment(dir_.path(), lang);
         env.insert("XDG_STATE_HOME", state_home_);
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
-            env.remove(name);
-        }
-        env.insert("LANG", lang);
-        process.setProcessEnvironment(env);
-        process.start(program, args);
-        ProcessResult r;
-        if (!process.waitForFinished(90000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << program.toStdString() << " did not end";
-            return r;
-        }
-        if (process.exitStatus() == QProcess::NormalExit) {
-            r.exit_code = process.exitCode();
-        }
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+        return RunProgram(program, args, 90000, env);
     }
 
-    ProcessResult Cli(const QStringList& args, const QString& lang = "C") {
-        return Start(VARNEL_CLI, QStringList{"--sim-bus", bus_} + args, lang);
+    ProgramRun Cli(const QStringList& args, const QString& lang = "C") {
+        return Run(VARNEL_CLI, QStringList{"--sim-bus", bus_} + args, lang);
     }
 
     // The command as a shell runs "varnel-cli ARGS | READER": the reader's output, then the
     // status of varnel-cli (128 + the signal when a signal ended it).
-    ProcessResult Piped(const QStringList& args, const QString& reader) {
+    ProgramRun Piped(const QStringList& args, const QString& reader) {
         QString command = "\"$0\" --sim-bus \"$1\"";
         for (const QString& a : args) {
             command += " '" + a + "'";
         }
         command += " | " + reader + "; echo \"status ${PIPESTATUS[0]}\"";
-        return Start("bash", {"-c", command, VARNEL_CLI, bus_});
+        return Run("bash", {"-c", command, VARNEL_CLI, bus_});
     }
 
     QTemporaryDir dir_;
@@ -154,7 +127,7 @@ TEST_F(CliLiveEndToEnd, ReaderGoneEndsTheRunWithStatusZero) {
     // Without --count only the closed pipe can end the run.
     const QStringList counts[] = {{"--count", "3"}, {}};
     for (const QStringList& count : counts) {
-        const ProcessResult r = Piped(
+        const ProgramRun r = Piped(
             QStringList{"realtime", "--interval", "2s", "--format", "jsonl", "-o", "-"} + count,
             "head -n 1");
         ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
@@ -175,7 +148,7 @@ TEST_F(CliLiveEndToEnd, ReaderGoneEndsTheRunWithStatusZero) {
 TEST_F(CliLiveEndToEnd, InfluxLinesParse) {
     StartSimulator();
     ASSERT_EQ(Cli({"set-id", "12"}).exit_code, 0);
-    const ProcessResult r =
+    const ProgramRun r =
         Cli({"realtime", "--interval", "2s", "--count", "2", "--format", "influx"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
@@ -198,7 +171,7 @@ TEST_F(CliLiveEndToEnd, InfluxLinesParse) {
 TEST_F(CliLiveEndToEnd, CsvLinesAreTheDataFileSamples) {
     StartSimulator();
     const QString file = dir_.filePath("live.csv");
-    const ProcessResult r =
+    const ProgramRun r =
         Cli({"realtime", "--interval", "2s", "--count", "2", "--format", "csv", "-o", file});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const auto written = ReadTextLines(file);
@@ -220,7 +193,7 @@ TEST_F(CliLiveEndToEnd, NoLoggerSaidInTheUsersLanguage) {
         {"ja_JP.UTF-8", {"--lang", "en"}, MessageText(1, 116), "no logger found within 1 s"},
     };
     for (const auto& c : cases) {
-        const ProcessResult r = Cli(c.options + QStringList{"--wait", "1", "info"}, c.lang);
+        const ProgramRun r = Cli(c.options + QStringList{"--wait", "1", "info"}, c.lang);
         EXPECT_EQ(r.exit_code, 1) << c.lang.toStdString();
         EXPECT_TRUE(r.err.startsWith(c.unconnected + ": ")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.within)) << r.err.toStdString();
@@ -253,7 +226,7 @@ TEST_F(CliLiveEndToEnd, UnwritableJournalIsToldOnceAndTheRunGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang.toStdString());
         const QString csv = dir_.filePath("run.csv");
-        const ProcessResult r =
+        const ProgramRun r =
             Cli({"realtime", "--interval", "2s", "--count", "3", "-o", csv}, c.lang);
         ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
         const QStringList warnings = r.err.split(u'\n').filter(c.warning);
@@ -279,7 +252,7 @@ TEST_F(CliLiveEndToEnd, ProgressLineEndsWithTheCommand) {
         // On a terminal: script(1) gives varnel-cli a pseudo-terminal and copies what it shows.
         const QString cli = QStringLiteral("'%1' --sim-bus '%2' download -o '%3'")
                                 .arg(VARNEL_CLI, bus_, dir_.filePath("down.csv"));
-        const ProcessResult r = Start("script", {"-qec", cli, "/dev/null"});
+        const ProgramRun r = Run("script", {"-qec", cli, "/dev/null"});
         ASSERT_EQ(r.exit_code, c.exit_code) << r.out.toStdString();
         const qsizetype percent = r.out.lastIndexOf(u'%');
         ASSERT_GE(percent, 0) << r.out.toStdString();

@@ -6,22 +6,16 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
 
 namespace {
-
-struct CliResult {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
 
 class CliTest : public testing::Test {
   protected:
@@ -31,31 +25,13 @@ class CliTest : public testing::Test {
         ASSERT_FALSE(pty_.isEmpty());
     }
 
-    CliResult Cli(const QStringList& args, int bound_ms = 120000) {
-        QProcess cli;
-        // The desktop program's settings (the temperature unit) come from this folder.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        // The messages checked are the catalogue's Japanese ones.
-        env.remove("LC_ALL");
-        env.remove("LC_MESSAGES");
-        env.insert("LANG", "ja_JP.UTF-8");
-        cli.setProcessEnvironment(env);
-        cli.start(VARNEL_CLI, args);
-        CliResult r;
-        if (!cli.waitForFinished(bound_ms)) {
-            cli.kill();
-            cli.waitForFinished();
-            ADD_FAILURE() << "varnel-cli did not end within " << bound_ms << " ms";
-            return r;
-        }
-        r.exit_code = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-        r.out = QString::fromUtf8(cli.readAllStandardOutput());
-        r.err = QString::fromUtf8(cli.readAllStandardError());
-        return r;
+    // The desktop program's settings (the temperature unit) come from the test's folder; the
+    // messages checked are the catalogue's Japanese ones.
+    ProgramRun Cli(const QStringList& args) {
+        return RunProgram(VARNEL_CLI, args, 120000, ProgramEnvironment(dir_.path(), "ja_JP.UTF-8"));
     }
 
-    CliResult OnBus(QStringList args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
+    ProgramRun OnBus(QStringList args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
 
     QString Path(const QString& name) { return dir_.filePath(name); }
 
@@ -67,12 +43,12 @@ class CliTest : public testing::Test {
 
 TEST_F(CliTest, InfoAsStatusListAndJson) {
     StartSimulator({"--preload", "20", "--preload-interval", "10s"});
-    const CliResult text = OnBus({"info"});
+    const ProgramRun text = OnBus({"info"});
     ASSERT_EQ(text.exit_code, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(InfoFieldLabel(5) + ": VRN10-TH"));
     EXPECT_TRUE(text.out.contains(InfoFieldLabel(7) + ": " + StatusWord(4)));
     EXPECT_TRUE(text.out.contains(InfoFieldLabel(4) + ": 20" + StatusWord(17)));
-    const CliResult json = OnBus({"info", "--json"});
+    const ProgramRun json = OnBus({"info", "--json"});
     ASSERT_EQ(json.exit_code, 0);
     EXPECT_TRUE(json.out.contains("\"model\": \"VRN10-TH\""));
     EXPECT_TRUE(json.out.contains("\"record_count\": 20"));
@@ -82,7 +58,7 @@ TEST_F(CliTest, InfoAsStatusListAndJson) {
 TEST_F(CliTest, DownloadWritesTheDataFileAndInspectReadsIt) {
     StartSimulator({"--preload", "2500", "--preload-interval", "5m"});
     const QString file = Path("logger.csv");
-    const CliResult download = OnBus({"download", "-o", file});
+    const ProgramRun download = OnBus({"download", "-o", file});
     ASSERT_EQ(download.exit_code, 0) << download.err.toStdString();
     const auto data = ReadDataFile(file);
     ASSERT_TRUE(data.has_value());
@@ -93,7 +69,7 @@ TEST_F(CliTest, DownloadWritesTheDataFileAndInspectReadsIt) {
     // Downloaded: a second download finds the data marked, and it is still there.
     EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"downloaded\": true"));
 
-    const CliResult inspect = Cli({"inspect", file});
+    const ProgramRun inspect = Cli({"inspect", file});
     ASSERT_EQ(inspect.exit_code, 0) << inspect.err.toStdString();
     EXPECT_TRUE(inspect.out.contains(InfoFieldLabel(4) + ": 2500" + StatusWord(17)));
     EXPECT_TRUE(inspect.out.contains(MessageText(1) + " "));
@@ -107,7 +83,7 @@ TEST_F(CliTest, InspectRefusesBadFiles) {
     bad.write("no title line here\r\n1,2,3\r\n");
     bad.close();
     for (const QString& file : {Path("bad.csv"), Path("missing.csv")}) {
-        const CliResult r = Cli({"inspect", file});
+        const ProgramRun r = Cli({"inspect", file});
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_TRUE(r.err.contains(MessageText(57)));
         EXPECT_TRUE(r.out.isEmpty());
@@ -138,13 +114,13 @@ TEST_F(CliTest, InspectSaysWhyAndOnWhichLine) {
         {{"--lang", "en"}, "line 12: a value is too large to be a number"},
     };
     for (const auto& c : cases) {
-        const CliResult r = Cli(c.language + QStringList{"inspect", file.fileName()});
+        const ProgramRun r = Cli(c.language + QStringList{"inspect", file.fileName()});
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_TRUE(r.err.contains(c.said + "\n")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
 
-    const CliResult json = Cli({"inspect", "--json", file.fileName()});
+    const ProgramRun json = Cli({"inspect", "--json", file.fileName()});
     EXPECT_EQ(json.exit_code, 1);
     EXPECT_TRUE(json.err.contains(MessageText(57))) << json.err.toStdString();
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
@@ -156,8 +132,8 @@ TEST_F(CliTest, InspectSaysWhyAndOnWhichLine) {
 
 TEST_F(CliTest, StartStopAndSingleSettings) {
     StartSimulator({});
-    CliResult r = OnBus({"start", "--id", "0012", "--mode", "loop", "--interval", "2s",
-                         "--upper-alarm", "30", "--lower-alarm", "off"});
+    ProgramRun r = OnBus({"start", "--id", "0012", "--mode", "loop", "--interval", "2s",
+                          "--upper-alarm", "30", "--lower-alarm", "off"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     r = OnBus({"info", "--json"});
     EXPECT_TRUE(r.out.contains("\"operation\": \"recording\""));
@@ -192,8 +168,8 @@ TEST_F(CliTest, StartStopAndSingleSettings) {
 TEST_F(CliTest, ReserveInsideAndOutsideTheWindow) {
     StartSimulator({});
     const QDateTime soon = QDateTime::currentDateTime().addSecs(3600);
-    CliResult r = OnBus({"reserve", "--at", soon.toString("yyyy-MM-dd hh:mm"), "--id", "7",
-                         "--mode", "once", "--interval", "10s"});
+    ProgramRun r = OnBus({"reserve", "--at", soon.toString("yyyy-MM-dd hh:mm"), "--id", "7",
+                          "--mode", "once", "--interval", "10s"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(OnBus({"info", "--json"}).out.contains("\"reservation\": \"reserved\""));
     ASSERT_EQ(OnBus({"stop"}).exit_code, 0);
@@ -209,7 +185,7 @@ TEST_F(CliTest, ReserveInsideAndOutsideTheWindow) {
 TEST_F(CliTest, NeverDownloadedDataIsAskedAbout) {
     StartSimulator({"--preload", "30", "--preload-interval", "10s"});
     const QStringList start = {"start", "--id", "1", "--mode", "once", "--interval", "10s"};
-    CliResult r = OnBus(start);  // no answer given
+    ProgramRun r = OnBus(start);  // no answer given
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.err.contains(MessageText(69)));
     EXPECT_TRUE(r.err.contains("--yes"));
@@ -225,7 +201,7 @@ TEST_F(CliTest, NeverDownloadedDataIsAskedAbout) {
 TEST_F(CliTest, RealTimeTakesTheSamplesAndWritesThem) {
     StartSimulator({});
     const QString file = Path("live.csv");
-    const CliResult r = OnBus({"realtime", "--interval", "2s", "--count", "2", "-o", file});
+    const ProgramRun r = OnBus({"realtime", "--interval", "2s", "--count", "2", "-o", file});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const auto data = ReadDataFile(file);
     ASSERT_TRUE(data.has_value());
@@ -236,10 +212,10 @@ TEST_F(CliTest, RealTimeTakesTheSamplesAndWritesThem) {
 
 TEST_F(CliTest, DirectPortWithoutTheWatch) {
     StartSimulator({"--preload", "5", "--preload-interval", "10s"});
-    const CliResult r = Cli({"--port", pty_, "info", "--json"});
+    const ProgramRun r = Cli({"--port", pty_, "info", "--json"});
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("\"record_count\": 5"));
-    const CliResult nothing = Cli({"--port", dir_.filePath("no-such-tty"), "info"});
+    const ProgramRun nothing = Cli({"--port", dir_.filePath("no-such-tty"), "info"});
     EXPECT_EQ(nothing.exit_code, 1);
 }
 
@@ -255,19 +231,19 @@ TEST_F(CliTest, UsageErrors) {
         {"info", "--bogus"},
     };
     for (const QStringList& args : cases) {
-        const CliResult r = Cli(args);
+        const ProgramRun r = Cli(args);
         EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("Usage") || r.err.contains("varnel-cli"))
             << args.join(' ').toStdString();
     }
-    const CliResult help = Cli({"--lang", "en", "--help"});
+    const ProgramRun help = Cli({"--lang", "en", "--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_TRUE(help.out.contains("Commands:"));
     EXPECT_EQ(Cli({"download", "--help"}).exit_code, 0);
 }
 
 TEST_F(CliTest, NoLoggerWithinTheWait) {
-    const CliResult none = Cli({"--sim-bus", bus_, "--wait", "1", "info"});
+    const ProgramRun none = Cli({"--sim-bus", bus_, "--wait", "1", "info"});
     EXPECT_EQ(none.exit_code, 1);
     EXPECT_TRUE(none.err.contains(MessageText(116)));
     // --wait belongs before the command.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QProcess>
 #include <QTest>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "dataview/DataListRules.h"
 #include "dataview/DataListView.h"
 #include "protocol/LoggerOperation.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -21,20 +21,10 @@ class DataWindowDownload : public DesktopOnSimulator {
   protected:
     // varnel-cli download -o file on the same bus; true when it wrote the file.
     bool CliDownload(const QString& file) {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        cli.setProcessEnvironment(env);
-        cli.start(VARNEL_CLI, {"--sim-bus", bus_, "download", "-o", file});
-        if (!cli.waitForFinished(120000)) {
-            cli.kill();
-            cli.waitForFinished();
-            ADD_FAILURE() << "varnel-cli download did not end";
-            return false;
-        }
-        if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
-            ADD_FAILURE() << "varnel-cli download failed: "
-                          << cli.readAllStandardError().toStdString();
+        const ProgramRun run = RunProgram(VARNEL_CLI, {"--sim-bus", bus_, "download", "-o", file},
+                                          120000, ProgramEnvironment(dir_.path()));
+        if (run.exit_code != 0) {
+            ADD_FAILURE() << "varnel-cli download failed: " << run.err.toStdString();
             return false;
         }
         return true;

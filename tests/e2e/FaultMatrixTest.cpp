@@ -3,13 +3,12 @@
 // command ended within its bound, and that nothing already taken was lost.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "datafile/DataFile.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
 
@@ -87,33 +86,17 @@ TEST_P(FaultMatrix, OutcomeBoundAndNothingLost) {
     for (const QString& a : row.command) {
         args << (a == "FILE" ? file : a);
     }
-    QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     // The messages checked are the catalogue's Japanese ones.
-    env.remove("LC_ALL");
-    env.remove("LC_MESSAGES");
-    env.insert("LANG", "ja_JP.UTF-8");
-    cli.setProcessEnvironment(env);
-    constexpr int kBoundMs = 90000;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    cli.start(VARNEL_CLI, args);
-    const bool ended = cli.waitForFinished(kBoundMs);
-    if (!ended) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "varnel-cli still running after " << kBoundMs << " ms";
-    const QString err = QString::fromUtf8(cli.readAllStandardError());
-    EXPECT_EQ(cli.exitCode(), row.exit_code) << err.toStdString();
+    const ProgramRun run =
+        RunProgram(VARNEL_CLI, args, 90000, ProgramEnvironment(dir.path(), "ja_JP.UTF-8"));
+    EXPECT_EQ(run.exit_code, row.exit_code) << run.err.toStdString();
     if (!row.messages.isEmpty()) {
         EXPECT_TRUE(std::any_of(row.messages.begin(), row.messages.end(), [&](const QString& m) {
-            return err.contains(m);
-        })) << err.toStdString();
+            return run.err.contains(m);
+        })) << run.err.toStdString();
     }
     if (row.command.contains("FILE")) {
-        EXPECT_EQ(QFile::exists(file), row.file_written) << err.toStdString();
+        EXPECT_EQ(QFile::exists(file), row.file_written) << run.err.toStdString();
         if (row.file_written) {
             const auto data = ReadDataFile(file);
             ASSERT_TRUE(data.has_value());

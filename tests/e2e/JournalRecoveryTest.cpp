@@ -18,38 +18,20 @@
 #include "datafile/DataFileLines.h"
 #include "dataview/DataFormRig.h"
 #include "dataview/RealTimeJournal.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
 namespace {
 
-struct ProcessResult {
-    int exit_code = -1;
-    QString err;
-};
-
 class JournalCliRecovery : public testing::Test {
   protected:
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        env.insert("XDG_STATE_HOME", dir_.filePath("state"));
+        QProcessEnvironment env = ProgramEnvironment(dir_.path());
         env.insert("LC_ALL", "C");
         return env;
     }
-    ProcessResult Recover(const QString& output) {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(VARNEL_CLI, {"recover", "-o", output});
-        ProcessResult r;
-        if (!process.waitForFinished(30000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "recover did not end";
-            return r;
-        }
-        r.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+    ProgramRun Recover(const QString& output) {
+        return RunProgram(VARNEL_CLI, {"recover", "-o", output}, 30000, Environment());
     }
     // The journal as a run writes it, with `samples` samples, left as a killed program leaves
     // it (at the path of an earlier release unless told).
@@ -103,7 +85,7 @@ TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
     EXPECT_FALSE(QFile::exists(dir_.filePath("never.csv")));
 
     const QString recovered = dir_.filePath("recovered.csv");
-    const ProcessResult r = Recover(recovered);
+    const ProgramRun r = Recover(recovered);
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     const auto lines = ReadTextLines(recovered);
     ASSERT_TRUE(lines.has_value());
@@ -120,7 +102,7 @@ TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
     EXPECT_GE(data->SampleCount(), static_cast<std::size_t>(streamed.size()));
     EXPECT_TRUE(Journals().isEmpty());
     // Nothing is left to recover a second time.
-    const ProcessResult again = Recover(dir_.filePath("again.csv"));
+    const ProgramRun again = Recover(dir_.filePath("again.csv"));
     EXPECT_EQ(again.exit_code, 1);
     EXPECT_TRUE(again.err.contains("no real-time run to recover")) << again.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir_.filePath("again.csv")));
@@ -130,7 +112,7 @@ TEST_F(JournalCliRecovery, TornJournalGivesTheWholeSamplesAndSaysSo) {
     WriteJournal(3);
     ASSERT_TRUE(QFile::resize(journal_, QFileInfo(journal_).size() - 5));
     const QString out = dir_.filePath("torn.csv");
-    const ProcessResult r = Recover(out);
+    const ProgramRun r = Recover(out);
     ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("last sample was cut short")) << r.err.toStdString();
     const auto data = ReadDataFile(out);
@@ -164,7 +146,7 @@ TEST_F(JournalCliRecovery, OneRunPerCallOldestFirstAndRunsStillGoingLeftAlone) {
     } calls[] = {{"first.csv", 3, 10, true}, {"second.csv", 2, 30, false}};
     for (const auto& call : calls) {
         SCOPED_TRACE(call.file);
-        const ProcessResult r = Recover(dir_.filePath(call.file));
+        const ProgramRun r = Recover(dir_.filePath(call.file));
         ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
         EXPECT_EQ(r.err.contains("runs still to recover: 1 (run varnel-cli recover again)"),
                   call.more_left)
@@ -174,7 +156,7 @@ TEST_F(JournalCliRecovery, OneRunPerCallOldestFirstAndRunsStillGoingLeftAlone) {
         ASSERT_EQ(data->SampleCount(), call.samples);
         EXPECT_EQ(data->channels[0].values[0], call.first);
     }
-    const ProcessResult none = Recover(dir_.filePath("third.csv"));
+    const ProgramRun none = Recover(dir_.filePath("third.csv"));
     EXPECT_EQ(none.exit_code, 1);
     EXPECT_TRUE(none.err.contains("no real-time run to recover")) << none.err.toStdString();
     EXPECT_EQ(Journals(), QStringList{QFileInfo(going).fileName()});
@@ -208,7 +190,7 @@ TEST_F(JournalCliRecovery, ForeignOrDamagedJournalIsReportedAndSetAsideNotWritte
             QFile::remove(QFileInfo(journal_).path() + "/" + old);
         }
         const QString out = dir_.filePath("never.csv");
-        const ProcessResult r = Recover(out);
+        const ProgramRun r = Recover(out);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +24,7 @@
 #include "support/CoreWait.h"
 #include "support/EventLoop.h"
 #include "support/PanelFrontend.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
 namespace {
@@ -79,16 +79,13 @@ class PanelStart : public testing::Test {
 
     // varnel-cli info --json on the same bus, as an object.
     QJsonObject CliInfo() {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        cli.setProcessEnvironment(env);
-        cli.start(VARNEL_CLI, {"--sim-bus", bus_, "info", "--json"});
-        if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
-            ADD_FAILURE() << "varnel-cli info failed: " << cli.readAllStandardError().toStdString();
+        const ProgramRun run = RunProgram(VARNEL_CLI, {"--sim-bus", bus_, "info", "--json"}, 60000,
+                                          ProgramEnvironment(dir_.path()));
+        if (run.exit_code != 0) {
+            ADD_FAILURE() << "varnel-cli info failed: " << run.err.toStdString();
             return {};
         }
-        return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        return QJsonDocument::fromJson(run.out.toUtf8()).object();
     }
 
     QTemporaryDir dir_;

@@ -4,13 +4,13 @@
 // the samples kept in the window.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QPushButton>
 #include <optional>
 
 #include "DesktopOnSimulator.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataListView.h"
+#include "support/ProgramRun.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -23,18 +23,12 @@ class RealTimePanel : public DesktopOnSimulator {
     // varnel-cli realtime on the same bus: the data set it wrote.
     std::optional<DataSet> CliRealTime(int count) {
         const QString file = dir_.filePath("cli.csv");
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-        env.insert("XDG_STATE_HOME", dir_.filePath("state"));
-        cli.setProcessEnvironment(env);
-        cli.start(VARNEL_CLI, {"--sim-bus", bus_, "realtime", "--interval", "2s", "--count",
-                               QString::number(count), "-o", file});
-        if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit ||
-            cli.exitCode() != 0) {
-            cli.kill();
-            ADD_FAILURE() << "varnel-cli realtime failed: "
-                          << cli.readAllStandardError().toStdString();
+        const ProgramRun run = RunProgram(VARNEL_CLI,
+                                          {"--sim-bus", bus_, "realtime", "--interval", "2s",
+                                           "--count", QString::number(count), "-o", file},
+                                          120000, ProgramEnvironment(dir_.path()));
+        if (run.exit_code != 0) {
+            ADD_FAILURE() << "varnel-cli realtime failed: " << run.err.toStdString();
             return std::nullopt;
         }
         return ReadDataFile(file);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/SimulatedBus.h"
+#include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
 namespace {
@@ -241,14 +242,10 @@ TEST(LoggerSimOptions, BadOptionEndsTheProgramWithAReason) {
         for (const QString& argument : c.arguments) {
             arguments << fill_in(argument);
         }
-        QProcess sim;
-        sim.start(QStringLiteral(VARNEL_LOGGER_SIM), arguments);
-        ASSERT_TRUE(sim.waitForFinished(10000));
-        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(sim.exitCode(), c.exit_code);
-        EXPECT_EQ(QString::fromLocal8Bit(sim.readAllStandardError()),
-                  "varnel-logger-sim: " + fill_in(QString::fromLatin1(c.error)) + "\n");
-        EXPECT_TRUE(sim.readAllStandardOutput().isEmpty());
+        const ProgramRun run = RunProgram(QStringLiteral(VARNEL_LOGGER_SIM), arguments, 10000);
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        EXPECT_EQ(run.err, "varnel-logger-sim: " + fill_in(QString::fromLatin1(c.error)) + "\n");
+        EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(SimulatedBus::ReadDevices(bus.path()).empty());
     }
 }

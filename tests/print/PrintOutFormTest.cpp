@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -28,19 +27,19 @@
 #include "print/PrintOutForm.h"
 #include "support/BoxAnswerer.h"
 #include "support/EventLoop.h"
+#include "support/ProgramRun.h"
 #include "support/Screenshot.h"
 
 namespace {
 
+// A poppler tool's standard output; a failing run fails the test.
 QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
+    const ProgramRun run = RunProgram(program, arguments, 60000);
+    if (run.exit_code != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << run.err.toStdString();
         return {};
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return run.out;
 }
 
 // Texts compared in compatibility form: the CJK font maps some ideographs (日) to their Kangxi
