@@ -84,9 +84,9 @@ class Shell {
           status_(settings_, clock_, frontend_, port_, *ftdi_),
           main_form_(settings_) {
         QDir().mkpath(bus_);
-        frontend_.SetApplicationStatus(&status_);
+        frontend_.Listen(status_);
         frontend_.SetMainForm(&main_form_);
-        main_form_.SetApplicationStatus(&status_);
+        main_form_.SetApplicationStatus(&status_, &frontend_);
         main_form_.show();
         QCoreApplication::processEvents();
     }

@@ -75,7 +75,7 @@ class RealTimeShell {
           status_(settings_, clock_, frontend_, port_, *ftdi_) {
         QDir().mkpath(bus_);
         clock_.SetNow(kStart);
-        form_ = std::make_unique<DataForm>(status_, settings_);
+        form_ = std::make_unique<DataForm>(DataFormPartsOf(status_, frontend_), settings_);
         form_->setAttribute(Qt::WA_DeleteOnClose, false);
         form_->resize(1200, 900);
         form_->RealStart(QStringLiteral("2秒"));

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "app/ApplicationStatus.h"
+#include "app/TempModeSetting.h"
 #include "app/Twips.h"
 #include "app/UnitRowLayout.h"
 #include "text/LangageSet.h"
@@ -49,10 +49,10 @@ void TempModeUnitPicture::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, accessibleName());
 }
 
-AppSettingForm::AppSettingForm(ApplicationStatus& app, QWidget* parent)
+AppSettingForm::AppSettingForm(TempModeSetting& temp_unit, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      app_(app),
+      temp_unit_(temp_unit),
       frame_(new QGroupBox(MessageText(74), this)),
       ok_command_(new QPushButton(MessageText(99), this)),
       cancel_command_(new QPushButton(MessageText(38), this)) {
@@ -83,7 +83,7 @@ AppSettingForm::AppSettingForm(ApplicationStatus& app, QWidget* parent)
     ok_command_->setDefault(true);
     LayOut();
 
-    selected_unit_ = app_.GetTempMode();
+    selected_unit_ = temp_unit_.GetTempMode();
     options_[selected_unit_]->setChecked(true);
 }
 
@@ -123,6 +123,6 @@ void AppSettingForm::LayOut() {
 }
 
 void AppSettingForm::Confirm() {
-    app_.SaveTempMode(selected_unit_);
+    temp_unit_.SaveTempMode(selected_unit_);
     accept();
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-class ApplicationStatus;
+class TempModeSetting;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -30,7 +30,7 @@ class AppSettingForm final : public QDialog {
     Q_OBJECT
 
   public:
-    explicit AppSettingForm(ApplicationStatus& app, QWidget* parent = nullptr);
+    explicit AppSettingForm(TempModeSetting& temp_unit, QWidget* parent = nullptr);
 
     // 0 Celsius, 1 Fahrenheit.
     std::uint8_t SelectedUnit() const { return selected_unit_; }
@@ -42,7 +42,7 @@ class AppSettingForm final : public QDialog {
     void LayOut();
     void Confirm();
 
-    ApplicationStatus& app_;
+    TempModeSetting& temp_unit_;
     QGroupBox* frame_;
     std::array<QRadioButton*, 2> options_{};
     std::array<QLabel*, 2> labels_{};

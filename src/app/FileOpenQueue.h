@@ -11,11 +11,11 @@
 
 #include "common/DataSet.h"
 
-class ApplicationStatus;
+class ProgressLogic;
 
 class FileOpenQueue {
   public:
-    FileOpenQueue(ApplicationStatus& status, std::function<void(DataSet)> open_window);
+    FileOpenQueue(ProgressLogic& progress, std::function<void(DataSet)> open_window);
     FileOpenQueue(const FileOpenQueue&) = delete;
     FileOpenQueue& operator=(const FileOpenQueue&) = delete;
 
@@ -25,7 +25,7 @@ class FileOpenQueue {
     const QStringList& Pending() const { return pending_; }
 
   private:
-    ApplicationStatus& status_;
+    ProgressLogic& progress_;
     std::function<void(DataSet)> open_window_;
     QStringList pending_;
     // Receives the application state's signals for as long as the queue lives.

@@ -18,11 +18,19 @@ GuiFrontend::GuiFrontend(MainForm* main_form) : main_form_(main_form) {}
 
 GuiFrontend::~GuiFrontend() = default;
 
-void GuiFrontend::SetApplicationStatus(ApplicationStatus* app) {
-    app_ = app;
-    if (app_ != nullptr) {
-        app_->EnableBridgeDoctor();
-    }
+void GuiFrontend::Listen(ApplicationStatus& app) {
+    app_ = &app;
+    app.Presence().EnableBridgeDoctor();
+    QObject::connect(&app.Chain(), &OperationChain::PanelEnabled, &listening_,
+                     [this](bool enabled) { EnablePanel(enabled); });
+    QObject::connect(&app.Record(), &LoggerRecord::LoggerStateChanged, &listening_,
+                     [this] { UpdatePindleInfomation(); });
+    QObject::connect(&app.Progress(), &ProgressLogic::ProgressChanged, &listening_,
+                     [this](double rate, const QString& message) { ShowProgress(rate, message); });
+    QObject::connect(&app.Progress(), &ProgressLogic::ProgressClosed, &listening_,
+                     [this] { CloseProgress(); });
+    QObject::connect(&app, &ApplicationStatus::DataSetReady, &listening_,
+                     [this](const DataSet& data) { OpenDataWindow(data); });
 }
 
 void GuiFrontend::SetPanel(std::function<void(bool)> enable, std::function<void()> update) {
@@ -48,11 +56,11 @@ void GuiFrontend::ShowStateInStatusBar() {
     if (app_ == nullptr || main_form_.isNull()) {
         return;
     }
-    if (app_->GetConnectionState() == ApplicationStatus::kNoLogger) {
+    if (app_->Presence().GetConnectionState() == LoggerPresence::kNoLogger) {
         main_form_->statusBar()->showMessage(MessageText(MessageId::NotConnected));
         return;
     }
-    const auto texts = InfoTexts(app_->GetHardStatus(), app_->GetTempMode());
+    const auto texts = InfoTexts(app_->Record().GetHardStatus(), app_->GetTempMode());
     main_form_->statusBar()->showMessage(texts[5] + u' ' + texts[6] + QStringLiteral("  ") +
                                          texts[7] + QStringLiteral("  ") + InfoFieldLabel(0) +
                                          u' ' + texts[0]);
@@ -110,25 +118,22 @@ void GuiFrontend::SetBusyPointer(bool busy) {
     }
 }
 
-void GuiFrontend::ShowProgress(double rate, const QString& message, const QString& title) {
+void GuiFrontend::ShowProgress(double rate, const QString& message) {
     if (!message_form_) {
         message_form_ = std::make_unique<MessageForm>(main_form_);
     }
-    message_form_->Disp_ProgressRatio(rate, message, title);
+    message_form_->Disp_ProgressRatio(rate, message, AppTitle());
+    // The progress window is put above the main window rather than the main window sent behind
+    // every other program's windows.
+    if (message_form_->isVisible()) {
+        message_form_->raise();
+    }
 }
 
 void GuiFrontend::CloseProgress() {
     if (message_form_) {
         message_form_->CloseByProgram();
         message_form_.reset();
-    }
-}
-
-void GuiFrontend::LowerMainWindow() {
-    // The progress window is put above the main window rather than the main window sent behind
-    // every other program's windows.
-    if (message_form_ && message_form_->isVisible()) {
-        message_form_->raise();
     }
 }
 

@@ -118,11 +118,13 @@ void MainForm::BuildMenus() {
     connect(mune_pindle_control_, &QAction::triggered, this, &MainForm::ShowPanel);
 }
 
-void MainForm::SetApplicationStatus(ApplicationStatus* app) {
+void MainForm::SetApplicationStatus(ApplicationStatus* app, Frontend* frontend) {
     app_ = app;
+    frontend_ = frontend;
     if (app_ != nullptr) {
-        connect(app_, &ApplicationStatus::OperationChainEnded, this, &MainForm::CloseIfPending);
-        connect(app_, &ApplicationStatus::ProgressClosed, this, &MainForm::CloseIfPending);
+        connect(&app_->Chain(), &OperationChain::OperationChainEnded, this,
+                &MainForm::CloseIfPending);
+        connect(&app_->Progress(), &ProgressLogic::ProgressClosed, this, &MainForm::CloseIfPending);
     }
 }
 
@@ -179,7 +181,7 @@ QMdiSubWindow* MainForm::AddHiddenDataForm() {
     // Pending events are served first (a progress window may still be drawing), then the new
     // window is made, and it stays hidden until its content shows it.
     QCoreApplication::processEvents();
-    auto* form = new DataForm(*app_, settings_);
+    auto* form = new DataForm(DataFormPartsOf(*app_, *frontend_), settings_);
     QMdiSubWindow* sub = mdi_area_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
@@ -194,9 +196,9 @@ QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
     QMdiSubWindow* sub = AddHiddenDataForm();
     auto* form = static_cast<DataForm*>(sub->widget());
     QPointer<QMdiSubWindow> guard(sub);
-    app_->SetFillingDataForm(form);
+    app_->Progress().SetFillingDataForm(form);
     form->AllDataSet(data_set);
-    app_->SetFillingDataForm(nullptr);
+    app_->Progress().SetFillingDataForm(nullptr);
     return guard.data();
 }
 
@@ -237,7 +239,7 @@ bool MainForm::RecoverJournal(const QString& path) {
                            .arg(RealTimeJournal::ProblemText(journal, true));
         text += aside ? QStringLiteral("\n記録は %1 に移しました。").arg(*aside)
                       : QStringLiteral("\n記録 %1 を移せませんでした。").arg(path);
-        app_->GetFrontend().ShowMessage(text);
+        frontend_->ShowMessage(text);
         return false;
     }
     const RealTimeJournal::Claim claim = RealTimeJournal::Claim::Of(path);
@@ -251,7 +253,7 @@ bool MainForm::RecoverJournal(const QString& path) {
     }
     form->HoldRecoveredJournal(claim);
     if (journal.torn_end) {
-        app_->GetFrontend().ShowMessage(
+        frontend_->ShowMessage(
             QStringLiteral("前回のリアルタイム測定を%1点まで復元しました。最後の測定値は書きかけ"
                            "だったため除きました。")
                 .arg(journal.data.SampleCount()));
@@ -264,7 +266,7 @@ void MainForm::OpenAppSettingForm() {
     if (app_ == nullptr || app_->RealDataForm() != nullptr) {
         return;
     }
-    AppSettingForm form(*app_, this);
+    AppSettingForm form(app_->TempUnit(), this);
     form.exec();
 }
 
@@ -279,13 +281,13 @@ void MainForm::OpenDataFile() {
     }
     app_->StartProgress(ProtocolHost::kFileFillProgress);
     if (!open_data_file_flow_()) {
-        app_->GetFrontend().ShowMessage(MessageText(57));
+        frontend_->ShowMessage(MessageText(57));
     }
     app_->EndProgress();
 }
 
 bool MainForm::OperationUnderway() const {
-    return app_ != nullptr && (app_->ProgressShown() || app_->ChainRunning());
+    return app_ != nullptr && (app_->ProgressShown() || app_->Chain().ChainRunning());
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 #include "common/DataSet.h"
 
 class ApplicationStatus;
+class Frontend;
 class DataForm;
 class QMdiArea;
 class QMdiSubWindow;
@@ -38,8 +39,9 @@ class MainForm final : public QMainWindow {
     ~MainForm() override;
 
     // The application state: the real-time run that disables "設定", the unit setting, the
-    // progress of a file opening, and the host of a real-time window.
-    void SetApplicationStatus(ApplicationStatus* app);
+    // progress of a file opening, and the host of a real-time window; and the front end that
+    // shows this window's messages.
+    void SetApplicationStatus(ApplicationStatus* app, Frontend* frontend);
     // The operation panel, added as a child window and shown. Its close box hides it (the panel
     // handles that); the "操作ﾊﾟﾈﾙ表示" menu shows it again.
     void SetPanelWindow(QWidget* panel);
@@ -119,6 +121,7 @@ class MainForm final : public QMainWindow {
 
     SettingsStore& settings_;
     ApplicationStatus* app_ = nullptr;
+    Frontend* frontend_ = nullptr;
     QMdiArea* mdi_area_;
     std::array<QMenu*, 4> menu_main_{};
     std::array<QList<QAction*>, 4> menu_sub_;

@@ -25,14 +25,14 @@ bool SignalWait::Until(const std::function<bool()>& done) {
 }
 
 bool WaitForChainEnd(ApplicationStatus& app, int bound_ms) {
-    return SignalWait(bound_ms).On(&app, &ApplicationStatus::OperationChainEnded).Until([&app] {
-        return !app.ChainRunning();
-    });
+    return SignalWait(bound_ms)
+        .On(&app.Chain(), &OperationChain::OperationChainEnded)
+        .Until([&app] { return !app.Chain().ChainRunning(); });
 }
 
 bool WaitUntilIdle(ApplicationStatus& app, int bound_ms) {
     return SignalWait(bound_ms)
-        .On(&app, &ApplicationStatus::OperationChainEnded)
-        .On(&app, &ApplicationStatus::CommandRunEnded)
-        .Until([&app] { return !app.ChainRunning() && !app.Engine().IsRunning(); });
+        .On(&app.Chain(), &OperationChain::OperationChainEnded)
+        .On(&app.Chain(), &OperationChain::CommandRunEnded)
+        .Until([&app] { return !app.Chain().ChainRunning() && !app.Engine().IsRunning(); });
 }

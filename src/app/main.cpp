@@ -31,11 +31,12 @@
 
 namespace {
 
-// The operation panel, a child window of the main window. The front end reaches it through two
-// callbacks (enable, refresh); its real-time start opens the measuring window of the main window.
+// The operation panel, a child window of the main window. The front end hands it the core's news
+// through two callbacks (enable, refresh); its real-time start opens the measuring window of the
+// main window.
 PindleBaseForm* CreatePanel(ApplicationStatus& status, PanelWorkflow& workflow, MainForm& main_form,
                             GuiFrontend& frontend) {
-    auto* panel = new PindleBaseForm(status, workflow);
+    auto* panel = new PindleBaseForm(PanelPartsOf(status, frontend), workflow);
     panel->open_real_time_window = [&main_form](const QString& interval_text) {
         main_form.OpenRealTimeWindow(interval_text);
     };
@@ -93,20 +94,18 @@ StartOptions ParseCommandLine(const QApplication& app) {
 // files of later instances and those named on this command line. The queue lives as long as
 // the caller keeps it.
 std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStore& settings,
-                                               GuiFrontend& frontend, ApplicationStatus& status,
-                                               SingleInstance& instance,
+                                               ProgressLogic& progress, SingleInstance& instance,
                                                const QStringList& named_files) {
-    main_form.SetOpenDataFileFlow([&main_form, &settings, &frontend] {
-        return OpenDataFileFlow(&main_form, settings,
-                                [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
+    const auto open_window = [&main_form](const DataSet& data) { main_form.OpenDataWindow(data); };
+    main_form.SetOpenDataFileFlow([&main_form, &settings, open_window] {
+        return OpenDataFileFlow(&main_form, settings, open_window);
     });
     // Real-time runs keep a journal each in the user's state folder; those left by runs that did
     // not end normally (this program crashed or was killed) open again first. Only this, the
     // first instance, gets here.
     main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
     QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
-    auto file_opener = std::make_unique<FileOpenQueue>(
-        status, [&frontend](DataSet data) { frontend.OpenDataWindow(data); });
+    auto file_opener = std::make_unique<FileOpenQueue>(progress, open_window);
     FileOpenQueue* opener = file_opener.get();
     const auto open_files = [opener](const QStringList& paths) { opener->Open(paths); };
     main_form.SetFileDropHandler(open_files);
@@ -141,23 +140,25 @@ int main(int argc, char* argv[]) {
     QtSerialPortAdapter port{PortPaths(options.bus)};
     // The application state with its command engine (idle until the first operation). It is
     // made before the windows so that the windows, which refer to it, are destroyed first.
+    // The front end listens first, so the windows show the core's news before anything else
+    // reacts to it.
     GuiFrontend frontend;
     ApplicationStatus status(settings, clock, frontend, port, *ftdi);
-    frontend.SetApplicationStatus(&status);
-    PanelWorkflow workflow(status);
+    frontend.Listen(status);
+    PanelWorkflow workflow(status.Presence(), status.Record(), status);
 
     MainForm main_form(settings);
     frontend.SetMainForm(&main_form);
-    main_form.SetApplicationStatus(&status);
+    main_form.SetApplicationStatus(&status, &frontend);
     QObject::connect(&main_form, &MainForm::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     main_form.show();
 
     main_form.SetPanelWindow(CreatePanel(status, workflow, main_form, frontend));
     const std::unique_ptr<FileOpenQueue> file_opener =
-        WireFileOpening(main_form, settings, frontend, status, instance, options.named_files);
+        WireFileOpening(main_form, settings, status.Progress(), instance, options.named_files);
 
-    status.ClearConnectedDevice();
+    status.Presence().ClearConnectedDevice();
     status.Protocol().ClearHardStatus();
     frontend.UpdatePindleInfomation();
     // The progress logic keeps its own 100 ms progress timer, idle until a progress starts.

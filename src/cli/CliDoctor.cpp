@@ -84,7 +84,7 @@ DoctorFinding LoggerAnswer(const CliDeviceOptions& options, const DoctorFindings
                      QStringLiteral("No logger answers: ") + why,
                      QStringLiteral("応答するロガーはありません: ") + why);
     }
-    const ConnectedDevice& device = session.App().GetConnectedDevice();
+    const ConnectedDevice& device = session.App().Presence().GetConnectedDevice();
     const QString model = session.Published()[HardStatusField::ModelName].text();
     const QString where = options.port_path.isEmpty()
                               ? QStringLiteral("COM%1").arg(device.com_port.value_or(0))

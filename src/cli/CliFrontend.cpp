@@ -34,7 +34,7 @@ bool CliFrontend::AskYesNo(const QString& text) {
     }
 }
 
-void CliFrontend::ShowProgress(double rate, const QString& message, const QString&) {
+void CliFrontend::ShowProgress(double rate, const QString& message) {
     if (isatty(STDERR_FILENO) == 0) {
         return;
     }

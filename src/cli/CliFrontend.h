@@ -18,17 +18,17 @@ class CliFrontend final : public Frontend {
 
     explicit CliFrontend(Answer answer) : answer_(answer) {}
 
-    void EnablePanel(bool) override {}
-    void UpdatePindleInfomation() override {}
     void EnableMainWindow(bool) override {}
     void ShowMessage(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void SetBusyPointer(bool) override {}
-    void ShowProgress(double rate, const QString& message, const QString& title) override;
-    void CloseProgress() override;
-    void LowerMainWindow() override {}
     void RaiseMainWindow() override {}
-    void OpenDataWindow(const DataSet& data) override { windows_.push_back(data); }
+
+    // The core's news, as the session hands it on: the progress drawn and its line ended, and a
+    // new data window kept for the command to write.
+    void ShowProgress(double rate, const QString& message);
+    void CloseProgress();
+    void OpenDataWindow(const DataSet& data) { windows_.push_back(data); }
 
     // The first failure the system reported, if any.
     const std::optional<QString>& Failure() const { return failure_; }

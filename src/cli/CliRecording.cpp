@@ -403,7 +403,7 @@ void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QStri
     recorder.on_sample = on_sample;
     recorder.on_ended = nullptr;
     SignalWait(kMeasurementEndBoundMs)
-        .On(&session.App(), &ApplicationStatus::CommandRunEnded)
+        .On(&session.App().Chain(), &OperationChain::CommandRunEnded)
         .Until([&] { return !session.App().Engine().IsRunning(); });
 }
 
@@ -501,7 +501,7 @@ int RealTime(CliSession& session, const QStringList& list) {
                    RecordSetupRules::IntervalText(interval->first, interval->second), options.count,
                    reader_gone);
     // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
-    if (session.App().GetConnectionState() == ApplicationStatus::kNoLogger) {
+    if (session.App().Presence().GetConnectionState() == LoggerPresence::kNoLogger) {
         session.Frontend().Fail(MessageText(MessageId::NotConnected));
     }
     return ReportMeasurement(session, recorder, options, reader_gone());

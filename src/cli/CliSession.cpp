@@ -40,7 +40,15 @@ CliSession::CliSession(const CliDeviceOptions& options)
       app_(settings_, clock_, frontend_, port_, *ftdi_) {
     watch_timer_.setInterval(ApplicationStatus::kWatchIntervalMs);
     QObject::connect(&watch_timer_, &QTimer::timeout, [this] { app_.CheckDevicePresence(); });
-    QObject::connect(&app_, &ApplicationStatus::OperationChainEnded,
+    // The front end shows the core's news before anything else reacts to it.
+    QObject::connect(
+        &app_.Progress(), &ProgressLogic::ProgressChanged,
+        [this](double rate, const QString& message) { frontend_.ShowProgress(rate, message); });
+    QObject::connect(&app_.Progress(), &ProgressLogic::ProgressClosed,
+                     [this] { frontend_.CloseProgress(); });
+    QObject::connect(&app_, &ApplicationStatus::DataSetReady,
+                     [this](const DataSet& data) { frontend_.OpenDataWindow(data); });
+    QObject::connect(&app_.Chain(), &OperationChain::OperationChainEnded,
                      [this](const ChainResult& result) { OnChainEnded(result); });
 }
 
@@ -68,7 +76,7 @@ bool CliSession::WaitForChain() {
         frontend_.Fail(CommandControl::kTimeOut);
         return false;
     }
-    if (app_.GetConnectionState() == ApplicationStatus::kNoLogger) {
+    if (app_.Presence().GetConnectionState() == LoggerPresence::kNoLogger) {
         frontend_.Fail(MessageText(MessageId::NotConnected));
     }
     return !frontend_.Failure();
@@ -78,7 +86,7 @@ bool CliSession::Connect() {
     if (!options_.port_path.isEmpty()) {
         // The device named is taken to be the logger: no watch, no line pulse, and no search of
         // other ports (the retry question is refused).
-        app_.SetDirectlyConnectedDevice(
+        app_.Presence().SetDirectlyConnectedDevice(
             ConnectedDevice{ApplicationStatus::kModelCode, options_.port_path, 0, 1});
         app_.Protocol().SetLoggerPort(1);
         frontend_.RefuseQuestions(true);
@@ -90,11 +98,11 @@ bool CliSession::Connect() {
     // Finding the logger is bounded by --wait; reading it, once found, like any chain.
     const bool found =
         SignalWait(options_.wait_seconds * 1000)
-            .On(&app_, &ApplicationStatus::LoggerConnected)
-            .On(&app_, &ApplicationStatus::OperationChainEnded)
+            .On(&app_.Presence(), &LoggerPresence::LoggerConnected)
+            .On(&app_.Chain(), &OperationChain::OperationChainEnded)
             .Until([&] {
                 return frontend_.Failure().has_value() ||
-                       app_.GetConnectionState() == ApplicationStatus::kLoggerConnected;
+                       app_.Presence().GetConnectionState() == LoggerPresence::kLoggerConnected;
             });
     if (frontend_.Failure()) {
         return false;
@@ -106,7 +114,7 @@ bool CliSession::Connect() {
     if (!WaitForChain()) {
         return false;
     }
-    if (app_.GetHardStatus()[HardStatusField::ModelName].IsEmpty()) {
+    if (app_.Record().GetHardStatus()[HardStatusField::ModelName].IsEmpty()) {
         frontend_.Fail(MessageText(MessageId::NotConnected));
         return false;
     }

@@ -48,7 +48,7 @@ class CliSession {
     ApplicationStatus& App() { return app_; }
     PanelWorkflow& Workflow() { return workflow_; }
     CliFrontend& Frontend() { return frontend_; }
-    HardStatus Published() const { return app_.GetHardStatus(); }
+    HardStatus Published() const { return app_.Record().GetHardStatus(); }
     // The failure to report, or empty.
     QString FailureText() const { return frontend_.Failure().value_or(QString()); }
 
@@ -62,6 +62,6 @@ class CliSession {
     std::unique_ptr<Ftd2xx> ftdi_;
     QtSerialPortAdapter port_;
     ApplicationStatus app_;
-    PanelWorkflow workflow_{app_};
+    PanelWorkflow workflow_{app_.Presence(), app_.Record(), app_};
     QTimer watch_timer_;
 };

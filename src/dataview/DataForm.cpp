@@ -38,9 +38,9 @@ constexpr int kListTab = 1;
 
 }  // namespace
 
-DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent)
+DataForm::DataForm(const DataFormParts& parts, SettingsStore& settings, QWidget* parent)
     : QWidget(parent),
-      app_(app),
+      parts_(parts),
       settings_(settings),
       save_flow_(&SaveDataFileFlow),
       redraw_(this, [this](std::size_t c) { DrawGraph(c); }),
@@ -53,16 +53,20 @@ DataForm::DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* par
     connect(&model_, &DataViewModel::SampleAppended, this, &DataForm::ShowAppendedSample);
 }
 
+DataFormParts DataFormPartsOf(ApplicationStatus& app, Frontend& frontend) {
+    return DataFormParts{frontend, app, app.Progress(), app.TempUnit()};
+}
+
 DataForm::~DataForm() {
     // A window destroyed while it is being filled must not stay behind in the progress logic.
-    if (app_.FillingDataForm() == this) {
-        app_.SetFillingDataForm(nullptr);
+    if (parts_.progress.FillingDataForm() == this) {
+        parts_.progress.SetFillingDataForm(nullptr);
     }
     // A window destroyed while it measures (the program ending, or its main window going) lets
     // go of the port; its recorder stops being the RealDataForm as it goes. The panel is not
     // refreshed: it may be gone already.
     if (IsMeasuring()) {
-        app_.EndMeasurements();
+        parts_.measuring.EndMeasurements();
     }
 }
 
@@ -115,7 +119,7 @@ QGroupBox* DataForm::RealFrame() const {
 }
 
 QString DataForm::InfoText(int row) const {
-    return model_.InfoText(row, app_.GetTempMode());
+    return model_.InfoText(row, parts_.temp_unit.GetTempMode());
 }
 
 bool DataForm::FileSave() {
@@ -135,7 +139,7 @@ bool DataForm::FileSaveCheck() {
         return true;
     }
     const ModalGuard modal(modal_depth_);
-    if (!app_.GetFrontend().AskYesNo(model_.SaveQuestion())) {
+    if (!parts_.frontend.AskYesNo(model_.SaveQuestion())) {
         return true;
     }
     // Yes without a save on disk (dialog cancelled, write failed) keeps the data and the window.
@@ -234,7 +238,7 @@ void DataForm::PrintOut() {
     request.caption = model_.Caption();
     request.tab_num =
         tab_strip_->currentIndex() == kListTab ? PrintRequest::kListTab : PrintRequest::kGraphTab;
-    request.data_info = model_.PrintInformation(app_.GetTempMode());
+    request.data_info = model_.PrintInformation(parts_.temp_unit.GetTempMode());
     // The pictures as the graphs show them now; a hidden graph has none.
     FlushGraphs();
     for (const DataViewChannelControls& g : graph_controls_) {

@@ -14,6 +14,7 @@
 #include "app/DataFillingWindow.h"
 #include "common/DataSet.h"
 #include "dataview/DataFormLayout.h"
+#include "dataview/DataFormParts.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/DataViewGraphControls.h"
 #include "dataview/DataViewModel.h"
@@ -21,7 +22,6 @@
 #include "dataview/GraphNavigation.h"
 #include "dataview/RealTimeJournal.h"
 
-class ApplicationStatus;
 class DataListView;
 class DataViewInfoPanel;
 class GraphPicture;
@@ -42,8 +42,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     using SaveFlow = std::function<bool(QWidget* parent, SettingsStore& settings,
                                         const DataSet& data, QString* saved_path)>;
 
-    // app: the questions go through its front end. Created hidden; AllDataSet shows it.
-    DataForm(ApplicationStatus& app, SettingsStore& settings, QWidget* parent = nullptr);
+    // Created hidden; AllDataSet shows it.
+    DataForm(const DataFormParts& parts, SettingsStore& settings, QWidget* parent = nullptr);
     ~DataForm() override;
 
     // Fills the window with a whole data set (at least one sample) and shows it.
@@ -165,7 +165,7 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void StoreSize();
     double TopPanelHeight() const;
 
-    ApplicationStatus& app_;
+    DataFormParts parts_;
     SettingsStore& settings_;
     SaveFlow save_flow_;
 

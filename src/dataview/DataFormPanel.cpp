@@ -10,7 +10,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "app/ApplicationStatus.h"
+#include "app/Frontend.h"
+#include "app/TempModeSetting.h"
 #include "app/Twips.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
@@ -75,7 +76,7 @@ void DataForm::BuildControls() {
 
 void DataForm::BuildPanel() {
     top_panel_ = new DataViewInfoPanel(
-        model_, [this] { return app_.GetTempMode(); }, content_);
+        model_, [this] { return parts_.temp_unit.GetTempMode(); }, content_);
     connect(top_panel_->PrintOutCommand(), &QPushButton::clicked, this, &DataForm::PrintOut);
     connect(top_panel_->FileSaveCommand(), &QPushButton::clicked, this, [this] { FileSave(); });
     connect(top_panel_->RealEndCommand(), &QPushButton::clicked, this, &DataForm::RealEnd);

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
+#include "app/TempModeSetting.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
 #include "dataview/DataViewInfoPanel.h"
@@ -35,7 +35,7 @@ void DataForm::RealStart(const QString& interval_text) {
     if (IsMeasuring()) {
         return;
     }
-    recorder_ = std::make_unique<RealTimeRecorder>(app_);
+    recorder_ = std::make_unique<RealTimeRecorder>(parts_.measuring);
     recorder_->KeepOnlyNewestSample();
     recorder_->JournalTo(journal_path_);
     recorder_->on_sample = [this] { TakeRealSample(); };
@@ -73,7 +73,7 @@ void DataForm::TellJournalFailure(const QString& why) {
     // from the event loop, not from inside the sample path that found the failure. A window
     // gone by then has nothing to say.
     const QString text = RealTimeJournal::WriteFailedText(journal_path_, why, true);
-    QTimer::singleShot(0, this, [this, text] { app_.GetFrontend().ShowMessage(text); });
+    QTimer::singleShot(0, this, [this, text] { parts_.frontend.ShowMessage(text); });
 }
 
 void DataForm::BeginRealTimeView() {

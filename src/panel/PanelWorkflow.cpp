@@ -2,10 +2,14 @@
 #include "panel/PanelWorkflow.h"
 
 #include "app/ApplicationStatus.h"
+#include "app/LoggerPresence.h"
+#include "app/LoggerRecord.h"
+#include "panel/PanelParts.h"
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
 #include "platform/Clock.h"
 #include "protocol/LoggerOperation.h"
+#include "protocol/ProtocolHost.h"
 #include "text/LangageSet.h"
 
 namespace PanelRules {
@@ -112,23 +116,23 @@ QString NeverDownloadedQuestion() {
 }  // namespace PanelRules
 
 PanelView PanelWorkflow::View() const {
-    return PanelRules::ViewFor(app_.GetConnectionState() == 1, app_.RealDataForm() != nullptr,
-                               app_.GetHardStatus());
+    return PanelRules::ViewFor(presence_.GetConnectionState() == LoggerPresence::kLoggerConnected,
+                               host_.RealDataForm() != nullptr, record_.GetHardStatus());
 }
 
 void PanelWorkflow::UpdateInformation() {
-    app_.RequestOperation(kReadInformation);
+    host_.RequestOperation(kReadInformation);
 }
 
 void PanelWorkflow::StopOrDownload() {
-    app_.RequestOperation(PanelRules::StopOrDownloadOperation(app_.GetHardStatus()));
+    host_.RequestOperation(PanelRules::StopOrDownloadOperation(record_.GetHardStatus()));
 }
 
 PanelWorkflow::StartDecision PanelWorkflow::StartSequence() {
     using F = HardStatusField;
-    const HardStatus r = app_.GetHardStatus();
+    const HardStatus r = record_.GetHardStatus();
     if (CountOf(r[F::RecordCount]) > 0 && Holds(r[F::DownloadState], kNotDownloaded)) {
-        if (app_.AskYesNo(PanelRules::NeverDownloadedQuestion())) {
+        if (host_.AskYesNo(PanelRules::NeverDownloadedQuestion())) {
             StopOrDownload();
             return {StartDecision::Kind::Downloading, std::nullopt};
         }
@@ -142,16 +146,20 @@ PanelWorkflow::StartDecision PanelWorkflow::StartSequence() {
 PanelWorkflow::SetupOutcome PanelWorkflow::ConfirmSetup(SetupMode mode, const HardStatus& record,
                                                         std::optional<double> reservation) {
     HardStatus settings = record;
-    app_.SetRecordSettings(settings);
+    record_.SetRecordSettings(settings);
     if (mode == SetupMode::Reserve) {
-        const double now = app_.GetClock().NowDayNumber();
+        const double now = host_.GetClock().NowDayNumber();
         const double at = reservation.value_or(0.0);
         if (!reservation || !RecordSetupRules::ReservationValid(at, now)) {
             return {false, RecordSetupRules::ReservationWindowMessage(now)};
         }
         RecordSetupRules::ApplyReservation(settings, at);
-        app_.SetRecordSettings(settings);
+        record_.SetRecordSettings(settings);
     }
-    app_.RequestOperation(PanelRules::SetupOperation(mode));
+    host_.RequestOperation(PanelRules::SetupOperation(mode));
     return {true, QString()};
+}
+
+PanelParts PanelPartsOf(ApplicationStatus& app, Frontend& frontend) {
+    return PanelParts{app.Record(), app.TempUnit(), app, app.GetClock(), frontend};
 }

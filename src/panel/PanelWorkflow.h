@@ -11,7 +11,9 @@
 #include "common/HardStatus.h"
 #include "text/MessageId.h"
 
-class ApplicationStatus;
+class LoggerPresence;
+class LoggerRecord;
+class ProtocolHost;
 
 // The four states of the panel's log group, and "not reported" (the group stays as it was).
 enum class LogGroupState { Unchanged, Disabled, RecStopping, Recording, Reserving };
@@ -79,7 +81,9 @@ QString NeverDownloadedQuestion();
 
 class PanelWorkflow {
   public:
-    explicit PanelWorkflow(ApplicationStatus& app) : app_(app) {}
+    // host: the gate for operations, the clock, the measuring window and the user's answers.
+    PanelWorkflow(const LoggerPresence& presence, LoggerRecord& record, ProtocolHost& host)
+        : presence_(presence), record_(record), host_(host) {}
 
     // The view of the current state (connection, real-time window, published record).
     PanelView View() const;
@@ -113,5 +117,7 @@ class PanelWorkflow {
                               std::optional<double> reservation = std::nullopt);
 
   private:
-    ApplicationStatus& app_;
+    const LoggerPresence& presence_;
+    LoggerRecord& record_;
+    ProtocolHost& host_;
 };

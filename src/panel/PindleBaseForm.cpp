@@ -8,14 +8,16 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
+#include "app/LoggerRecord.h"
+#include "app/TempModeSetting.h"
 #include "app/Twips.h"
 #include "panel/PanelWidgets.h"
 #include "panel/PindleStatusPicture.h"
 #include "panel/RealStartForm.h"
 #include "panel/RecStartForm.h"
 #include "panel/StatusList.h"
+#include "protocol/RealTimeWindow.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -52,8 +54,8 @@ QGroupBox* NewFrame(QWidget* parent, const QString& name, const QString& title) 
 
 }  // namespace
 
-PindleBaseForm::PindleBaseForm(ApplicationStatus& app, PanelWorkflow& workflow, QWidget* parent)
-    : QWidget(parent), app_(app), workflow_(workflow) {
+PindleBaseForm::PindleBaseForm(const PanelParts& parts, PanelWorkflow& workflow, QWidget* parent)
+    : QWidget(parent), parts_(parts), workflow_(workflow) {
     setObjectName(QStringLiteral("PindleBaseForm"));
     setWindowTitle(MessageText(20));  // "Varnel操作ﾊﾟﾈﾙ"
     setAccessibleName(MessageText(20));
@@ -141,7 +143,8 @@ void PindleBaseForm::UpdatePindleInfomation() {
             status_picture_->ShowWord(MessageText(65), QColor(255, 0, 0));  // "リアルタイム測定中"
             break;
         case PanelView::Word::None:
-            status_picture_->ShowLines(BuildStatusList(app_.GetHardStatus(), app_.GetTempMode()));
+            status_picture_->ShowLines(
+                BuildStatusList(parts_.record.GetHardStatus(), parts_.temp_unit.GetTempMode()));
             interval_command_->setEnabled(view.interval_enabled);
             break;
     }
@@ -249,7 +252,7 @@ void PindleBaseForm::LogCommand0_Click() {
             break;
         case PanelWorkflow::StartDecision::Kind::Refused:
             if (decision.message) {
-                app_.GetFrontend().ShowMessage(MessageText(*decision.message));
+                parts_.frontend.ShowMessage(MessageText(*decision.message));
             }
             break;
         case PanelWorkflow::StartDecision::Kind::Downloading:
@@ -258,7 +261,7 @@ void PindleBaseForm::LogCommand0_Click() {
 }
 
 void PindleBaseForm::RealCommand_Click() {
-    if (RealTimeWindow* running = app_.RealDataForm()) {
+    if (RealTimeWindow* running = parts_.measuring.RealDataForm()) {
         running->RealEnd();
         return;
     }
@@ -267,12 +270,12 @@ void PindleBaseForm::RealCommand_Click() {
     if (auto* main = qobject_cast<QMainWindow*>(main_window); main && main->centralWidget()) {
         centre = main->centralWidget();
     }
-    auto* form = new RealStartForm(app_, centre, open_real_time_window, main_window);
+    auto* form = new RealStartForm(parts_.record, centre, open_real_time_window, main_window);
     form->ShowModal();
 }
 
 RecStartForm* PindleBaseForm::NewSetupForm() {
-    return new RecStartForm(app_, workflow_, window());
+    return new RecStartForm(parts_, workflow_, window());
 }
 
 void PindleBaseForm::closeEvent(QCloseEvent* event) {

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "panel/PanelParts.h"
 #include "panel/PanelWorkflow.h"
 
-class ApplicationStatus;
 class PindleStatusPicture;
 class QGroupBox;
 class LogoPicture;
@@ -18,7 +18,7 @@ class PindleBaseForm final : public QWidget {
     Q_OBJECT
 
   public:
-    PindleBaseForm(ApplicationStatus& app, PanelWorkflow& workflow, QWidget* parent = nullptr);
+    PindleBaseForm(const PanelParts& parts, PanelWorkflow& workflow, QWidget* parent = nullptr);
 
     // Refreshes the whole panel from the connection, the real-time window and the published
     // logger information.
@@ -61,7 +61,7 @@ class PindleBaseForm final : public QWidget {
     // A setup dialog over the main window; shown modally by the caller.
     RecStartForm* NewSetupForm();
 
-    ApplicationStatus& app_;
+    PanelParts parts_;
     PanelWorkflow& workflow_;
     bool folded_ = false;
     bool closing_for_good_ = false;

@@ -8,18 +8,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ApplicationStatus.h"
+#include "app/LoggerRecord.h"
 #include "app/Twips.h"
 #include "panel/PanelWidgets.h"
 #include "panel/RecordSetupRules.h"
 #include "text/LangageSet.h"
 
-RealStartForm::RealStartForm(ApplicationStatus& app, QWidget* centre_over,
+RealStartForm::RealStartForm(const LoggerRecord& record, QWidget* centre_over,
                              std::function<void(const QString&)> open_real_time_window,
                              QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      choice_(RecordSetupRules::MinimumIntervalSeconds(app.GetHardStatus())),
+      choice_(RecordSetupRules::MinimumIntervalSeconds(record.GetHardStatus())),
       centre_over_(centre_over),
       open_real_time_window_(std::move(open_real_time_window)) {
     setObjectName(QStringLiteral("RealStartForm"));

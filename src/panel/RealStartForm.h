@@ -8,7 +8,7 @@
 
 #include "panel/RealStartChoice.h"
 
-class ApplicationStatus;
+class LoggerRecord;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -20,7 +20,7 @@ class RealStartForm final : public QDialog {
 
   public:
     // centre_over: the main window's client area, over which the dialog is centred.
-    RealStartForm(ApplicationStatus& app, QWidget* centre_over,
+    RealStartForm(const LoggerRecord& record, QWidget* centre_over,
                   std::function<void(const QString& interval_text)> open_real_time_window,
                   QWidget* parent = nullptr);
 

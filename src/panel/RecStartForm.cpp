@@ -12,8 +12,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
+#include "app/LoggerRecord.h"
+#include "app/TempModeSetting.h"
 #include "app/Twips.h"
 #include "panel/PanelWidgets.h"
 #include "panel/RecordSetupRules.h"
@@ -75,10 +76,10 @@ class SelectAllOnFocus final : public QObject {
 
 }  // namespace
 
-RecStartForm::RecStartForm(ApplicationStatus& app, PanelWorkflow& workflow, QWidget* parent)
+RecStartForm::RecStartForm(const PanelParts& parts, PanelWorkflow& workflow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      app_(app),
+      parts_(parts),
       workflow_(workflow) {
     setObjectName(QStringLiteral("RecStartForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -306,14 +307,14 @@ void RecStartForm::ShowModal() {
 }
 
 void RecStartForm::ClocksetTimer_Timer() {
-    const double now = app_.GetClock().NowDayNumber();
+    const double now = parts_.clock.NowDayNumber();
     clock_set_label_->setText(SetupFormView::ClockText(now));
     rec_end_date_label_->setText(SetupFormView::EndDateText(record_, now, Reservation()));
 }
 
 void RecStartForm::Tell(const QString& text) {
     ++messages_up_;
-    app_.GetFrontend().ShowMessage(text);
+    parts_.frontend.ShowMessage(text);
     --messages_up_;
 }
 

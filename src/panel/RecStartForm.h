@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "common/HardStatus.h"
+#include "panel/PanelParts.h"
 #include "panel/PanelWorkflow.h"
 
-class ApplicationStatus;
 class ArrowPair;
 class QCheckBox;
 class QComboBox;
@@ -24,7 +24,7 @@ class RecStartForm final : public QDialog {
     Q_OBJECT
 
   public:
-    RecStartForm(ApplicationStatus& app, PanelWorkflow& workflow, QWidget* parent = nullptr);
+    RecStartForm(const PanelParts& parts, PanelWorkflow& workflow, QWidget* parent = nullptr);
 
     // Shows the dialog modally, without blocking the caller; it destroys itself when it closes.
     // The full form: start now (mode 0) or, with the reservation box ticked, reserve (mode 1).
@@ -88,7 +88,7 @@ class RecStartForm final : public QDialog {
         ArrowPair* arrows = nullptr;
     };
 
-    ApplicationStatus& app_;
+    PanelParts parts_;
     PanelWorkflow& workflow_;
     HardStatus record_;
     SetupMode mode_ = SetupMode::Start;

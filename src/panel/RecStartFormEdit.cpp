@@ -8,8 +8,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
+#include "app/LoggerRecord.h"
+#include "app/TempModeSetting.h"
 #include "panel/PanelWidgets.h"
 #include "panel/RecStartForm.h"
 #include "panel/RecordSetupRules.h"
@@ -27,7 +28,7 @@ namespace Rules = RecordSetupRules;
 
 void RecStartForm::DispHardStatus() {
     // The copy with never-set alarms OFF at their defaults and the limits to one decimal.
-    record_ = PanelRules::SetupRecord(app_.GetHardStatus());
+    record_ = PanelRules::SetupRecord(parts_.record.GetHardStatus());
     RecognitionName_INIT();
     (Holds(record_[F::RecordModeSetting], kLoop) ? loop_option_ : one_time_option_)
         ->setChecked(true);
@@ -95,7 +96,7 @@ void RecStartForm::IntervalCombo_Click(int index) {
 
 void RecStartForm::ShowAlarms() {
     Rules::RoundAlarmFields(record_);
-    const std::uint8_t temp_mode = app_.GetTempMode();
+    const std::uint8_t temp_mode = parts_.temp_unit.GetTempMode();
     for (const bool upper : {true, false}) {
         const AlarmControls& c = alarms_[upper ? 0 : 1];
         const SetupFormView::AlarmDisplay display = SetupFormView::Alarm(record_, upper, temp_mode);
@@ -117,7 +118,7 @@ void RecStartForm::SetAlarmSwitch(bool upper, bool on) {
 }
 
 void RecStartForm::StepAlarm(bool upper, int direction) {
-    Rules::StepAlarm(record_, upper, direction, app_.GetTempMode());
+    Rules::StepAlarm(record_, upper, direction, parts_.temp_unit.GetTempMode());
     ShowAlarms();
 }
 
@@ -133,7 +134,7 @@ void RecStartForm::ReserveCheck_Click(bool ticked) {
 }
 
 void RecStartForm::SetUpReservation() {
-    reservation_ = Rules::DefaultReservation(app_.GetClock().NowDayNumber());
+    reservation_ = Rules::DefaultReservation(parts_.clock.NowDayNumber());
     reserve_picture_->ShowTime(reservation_, selected_part_);
     ClocksetTimer_Timer();
 }
@@ -141,7 +142,7 @@ void RecStartForm::SetUpReservation() {
 void RecStartForm::StepReservation(int direction) {
     selected_part_ = Rules::PartAfterStep(selected_part_);
     reservation_ = Rules::StepReservation(reservation_, selected_part_, direction,
-                                          app_.GetClock().NowDayNumber());
+                                          parts_.clock.NowDayNumber());
     reserve_picture_->ShowTime(reservation_, selected_part_);
     ClocksetTimer_Timer();
 }

@@ -11,20 +11,15 @@
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
+#include "support/CoreRig.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 
 namespace {
 
-class ApplicationStatusTest : public testing::Test {
+class ApplicationStatusTest : public testing::Test, public CoreRig<> {
   protected:
-    QTemporaryDir dir_;
-    SettingsStore settings_{dir_.path()};
-    ManualClock clock_{0, 25};
-    RecordingFrontend frontend_;
-    FakeSerialPort port_;
-    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
-    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
+    ApplicationStatusTest() : CoreRig(25) {}
 };
 
 TEST_F(ApplicationStatusTest, Identity) {
@@ -36,7 +31,7 @@ TEST_F(ApplicationStatusTest, Identity) {
 }
 
 TEST_F(ApplicationStatusTest, TempModeReadingRule) {
-    EXPECT_EQ(status_.GetTempMode(), 0);  // nothing stored
+    EXPECT_EQ(status.GetTempMode(), 0);  // nothing stored
     const std::pair<const char*, int> cases[] = {
         {"1", 1},   {"0", 0},     {"2", 0},    {"abc", 0},
         {"-5", 0},  {"1.4", 1},   {"1.5", 0},  // rounds to 2
@@ -45,25 +40,25 @@ TEST_F(ApplicationStatusTest, TempModeReadingRule) {
         {"257", 0}, {"1E999", 0}, {"", 0},
     };
     for (const auto& [stored, expected] : cases) {
-        settings_.Write("Varnel Controller", "Varnel Controller", "TempMode", stored);
-        EXPECT_EQ(status_.GetTempMode(), expected) << stored;
+        settings.Write("Varnel Controller", "Varnel Controller", "TempMode", stored);
+        EXPECT_EQ(status.GetTempMode(), expected) << stored;
     }
     // A value that is not 0 or 1 is not rewritten.
-    settings_.Write("Varnel Controller", "Varnel Controller", "TempMode", "abc");
-    status_.GetTempMode();
-    EXPECT_EQ(settings_.Read("Varnel Controller", "Varnel Controller", "TempMode"), "abc");
+    settings.Write("Varnel Controller", "Varnel Controller", "TempMode", "abc");
+    status.GetTempMode();
+    EXPECT_EQ(settings.Read("Varnel Controller", "Varnel Controller", "TempMode"), "abc");
 
-    ASSERT_TRUE(status_.SaveTempMode(1));
-    EXPECT_EQ(settings_.Read("Varnel Controller", "Varnel Controller", "TempMode"), "1");
-    EXPECT_EQ(status_.GetTempMode(), 1);
-    ASSERT_TRUE(status_.SaveTempMode(0));
-    EXPECT_EQ(status_.GetTempMode(), 0);
+    ASSERT_TRUE(status.TempUnit().SaveTempMode(1));
+    EXPECT_EQ(settings.Read("Varnel Controller", "Varnel Controller", "TempMode"), "1");
+    EXPECT_EQ(status.GetTempMode(), 1);
+    ASSERT_TRUE(status.TempUnit().SaveTempMode(0));
+    EXPECT_EQ(status.GetTempMode(), 0);
 }
 
 TEST_F(ApplicationStatusTest, WaitZeroProcessesEventsOnce) {
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
-    status_.WaitMilliseconds(0);
+    status.WaitMilliseconds(0);
     EXPECT_TRUE(fired);
 }
 
@@ -71,21 +66,21 @@ TEST_F(ApplicationStatusTest, WaitLastsAsLongAcrossTheTickWrap) {
     // The manual clock moves 25 ms per read; the wait must end at the first read that is
     // 100 ms past its start, wherever the counter stands.
     for (std::uint32_t start : {1000u, 0xFFFFFFF0u, 0x7FFFFFF0u, 0xFFFFFFFFu}) {
-        clock_.SetTick(start);
-        status_.WaitMilliseconds(100);
-        EXPECT_EQ(clock_.TickMilliseconds() - start, 125u) << start;
+        clock.SetTick(start);
+        status.WaitMilliseconds(100);
+        EXPECT_EQ(clock.TickMilliseconds() - start, 125u) << start;
     }
 }
 
 TEST_F(ApplicationStatusTest, EventsAreServedDuringAWait) {
     SystemClock real_clock;
-    ApplicationStatus status(settings_, real_clock, frontend_, port_, ftdi_);
+    ApplicationStatus real_time_status(settings, real_clock, frontend, port, ftdi);
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
     const std::uint32_t start = real_clock.TickMilliseconds();
-    status.WaitMilliseconds(60);
+    real_time_status.WaitMilliseconds(60);
     EXPECT_GE(real_clock.TickMilliseconds() - start, 60u);
     EXPECT_GE(ticks, 3);
 }
@@ -93,20 +88,20 @@ TEST_F(ApplicationStatusTest, EventsAreServedDuringAWait) {
 TEST_F(ApplicationStatusTest, RecordsAreHeldByValue) {
     HardStatus record;
     record[HardStatusField::RecognitionName] = FieldValue::Text("0012");
-    status_.SetHardStatus(record);
-    EXPECT_EQ(frontend_.Calls("update").size(), 1);
+    status.SetHardStatus(record);
+    EXPECT_EQ(frontend.Calls("update").size(), 1);
     record[HardStatusField::RecognitionName] = FieldValue::Text("9999");
-    HardStatus copy = status_.GetHardStatus();
+    HardStatus copy = status.Record().GetHardStatus();
     EXPECT_EQ(copy[HardStatusField::RecognitionName].text(), "0012");
     copy[HardStatusField::ModelName] = FieldValue::Text("changed");
-    EXPECT_TRUE(status_.GetHardStatus()[HardStatusField::ModelName].IsEmpty());
+    EXPECT_TRUE(status.Record().GetHardStatus()[HardStatusField::ModelName].IsEmpty());
 
-    HardStatus settings;
-    settings[HardStatusField::IntervalValue] = FieldValue::Integer(10);
-    status_.SetRecordSettings(settings);
-    settings[HardStatusField::IntervalValue] = FieldValue::Integer(20);
-    EXPECT_EQ(status_.GetRecordSettings()[HardStatusField::IntervalValue].ToInteger(), 10);
-    EXPECT_EQ(frontend_.Calls("update").size(), 1);
+    HardStatus record_settings;
+    record_settings[HardStatusField::IntervalValue] = FieldValue::Integer(10);
+    status.Record().SetRecordSettings(record_settings);
+    record_settings[HardStatusField::IntervalValue] = FieldValue::Integer(20);
+    EXPECT_EQ(status.GetRecordSettings()[HardStatusField::IntervalValue].ToInteger(), 10);
+    EXPECT_EQ(frontend.Calls("update").size(), 1);
 }
 
 }  // namespace

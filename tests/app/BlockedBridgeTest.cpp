@@ -37,9 +37,9 @@ TEST(BlockedBridge, OneMessageNamesTheBridgeAndTheFixAndNothingConnects) {
     Ftd2xxLinux usb(dir.filePath("sys"));
     GuiFrontend frontend;
     ApplicationStatus status(settings, clock, frontend, port, usb);
-    frontend.SetApplicationStatus(&status);
+    frontend.Listen(status);
     MainForm main_form(settings);
-    main_form.SetApplicationStatus(&status);
+    main_form.SetApplicationStatus(&status, &frontend);
     frontend.SetMainForm(&main_form);
     main_form.show();
 
@@ -63,8 +63,8 @@ TEST(BlockedBridge, OneMessageNamesTheBridgeAndTheFixAndNothingConnects) {
     EXPECT_TRUE(text.contains("ZRK02001")) << text.toStdString();
     EXPECT_TRUE(text.contains("/dev/ttyUSB0")) << text.toStdString();
     EXPECT_TRUE(text.contains(ConnectionDoctor::kInstallRule)) << text.toStdString();
-    EXPECT_EQ(status.GetConnectionState(), 0);
-    EXPECT_TRUE(status.GetConnectedDevice().serial_number.isEmpty());
+    EXPECT_EQ(status.Presence().GetConnectionState(), 0);
+    EXPECT_TRUE(status.Presence().GetConnectedDevice().serial_number.isEmpty());
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ class FakeRealWindow final : public RealTimeWindow {
 
 class DeviceWatchTest : public testing::Test {
   protected:
-    DeviceWatchTest() { status_.SetProtocol(&protocol_); }
+    DeviceWatchTest() {
+        frontend_.Listen(status_);
+        status_.SetProtocol(&protocol_);
+    }
 
     void Plug(const QString& name, const QString& serial, int com = 3) {
         ASSERT_TRUE(
@@ -93,10 +96,10 @@ class DeviceWatchTest : public testing::Test {
 TEST_F(DeviceWatchTest, NoDeviceChangesNothing) {
     for (int i = 0; i < 3; ++i) {
         status_.CheckDevicePresence();
-        EXPECT_EQ(status_.FindLogger(), 0);
+        EXPECT_EQ(status_.Presence().FindLogger(), 0);
     }
-    EXPECT_EQ(status_.GetConnectionState(), 0);
-    EXPECT_TRUE(status_.GetConnectedDevice().IsEmpty());
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 0);
+    EXPECT_TRUE(status_.Presence().GetConnectedDevice().IsEmpty());
     EXPECT_TRUE(protocol_.operations.empty());
     EXPECT_EQ(ftdi_.opens, 0);
 }
@@ -107,22 +110,22 @@ TEST_F(DeviceWatchTest, NonLoggerDeviceIsExaminedEveryTick) {
         status_.CheckDevicePresence();
         EXPECT_EQ(ftdi_.opens, i);
     }
-    EXPECT_EQ(status_.FindLogger(), 1);
-    EXPECT_EQ(status_.GetConnectionState(), 0);
-    EXPECT_TRUE(status_.GetConnectedDevice().IsEmpty());
+    EXPECT_EQ(status_.Presence().FindLogger(), 1);
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 0);
+    EXPECT_TRUE(status_.Presence().GetConnectedDevice().IsEmpty());
     EXPECT_TRUE(protocol_.operations.empty());
 }
 
 TEST_F(DeviceWatchTest, LoggerArrivesIsRecordedAndConnected) {
     Plug("logger", "ZRK02001", 3);
     status_.CheckDevicePresence();
-    const ConnectedDevice& device = status_.GetConnectedDevice();
+    const ConnectedDevice& device = status_.Presence().GetConnectedDevice();
     EXPECT_EQ(device.serial_number, "ZRK02001");
     EXPECT_EQ(device.description, "ZRK02001 USB");
     EXPECT_EQ(device.device_index, 0);
     EXPECT_EQ(device.com_port, 3);
     EXPECT_EQ(status_.ConnectedComPort(), 3);
-    EXPECT_EQ(status_.GetConnectionState(), 1);
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 1);
     EXPECT_EQ(protocol_.operations, (std::vector<int>{0}));
     // Main window enabled, then the panel disabled by the request.
     EXPECT_EQ(frontend_.log, (QStringList{"main:1", "panel:0"}));
@@ -141,8 +144,8 @@ TEST_F(DeviceWatchTest, TwoLoggersTheLowerIndexIsTaken) {
     Plug("a-first", "ZRK02001", 5);
     Plug("b-second", "ZRK02001", 7);
     status_.CheckDevicePresence();
-    EXPECT_EQ(status_.GetConnectedDevice().device_index, 0);
-    EXPECT_EQ(status_.GetConnectedDevice().com_port, 5);
+    EXPECT_EQ(status_.Presence().GetConnectedDevice().device_index, 0);
+    EXPECT_EQ(status_.Presence().GetConnectedDevice().com_port, 5);
 }
 
 TEST_F(DeviceWatchTest, RemovalNoticedOnlyWhenNoDeviceIsLeft) {
@@ -150,20 +153,20 @@ TEST_F(DeviceWatchTest, RemovalNoticedOnlyWhenNoDeviceIsLeft) {
     Plug("a-other", "FT9XYZ12");
     Plug("b-logger", "ZRK02001", 3);
     status_.CheckDevicePresence();
-    ASSERT_EQ(status_.GetConnectionState(), 1);
-    EXPECT_EQ(status_.GetConnectedDevice().device_index, 1);
+    ASSERT_EQ(status_.Presence().GetConnectionState(), 1);
+    EXPECT_EQ(status_.Presence().GetConnectedDevice().device_index, 1);
     status_.SetRealDataForm(&real_window);
 
     Unplug("b-logger");
     status_.CheckDevicePresence();
-    EXPECT_EQ(status_.GetConnectionState(), 1);  // the other bridge keeps it "connected"
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 1);  // the other bridge keeps it "connected"
     EXPECT_EQ(protocol_.clears, 0);
 
     Unplug("a-other");
     frontend_.log.clear();
     status_.CheckDevicePresence();
-    EXPECT_EQ(status_.GetConnectionState(), 0);
-    EXPECT_TRUE(status_.GetConnectedDevice().IsEmpty());
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 0);
+    EXPECT_TRUE(status_.Presence().GetConnectedDevice().IsEmpty());
     EXPECT_EQ(protocol_.clears, 1);
     EXPECT_EQ(real_window.ends, 1);
     EXPECT_EQ(frontend_.log, (QStringList{"update", "main:1"}));
@@ -172,8 +175,8 @@ TEST_F(DeviceWatchTest, RemovalNoticedOnlyWhenNoDeviceIsLeft) {
 TEST_F(DeviceWatchTest, ZrkInsideAnotherSerialIsRecordedButRunsNothing) {
     Plug("odd", "xxZRKyy");
     status_.CheckDevicePresence();
-    EXPECT_EQ(status_.GetConnectedDevice().serial_number, "xxZRKyy");
-    EXPECT_EQ(status_.GetConnectionState(), 1);
+    EXPECT_EQ(status_.Presence().GetConnectedDevice().serial_number, "xxZRKyy");
+    EXPECT_EQ(status_.Presence().GetConnectionState(), 1);
     EXPECT_TRUE(protocol_.operations.empty());
     status_.RequestOperation(2);
     EXPECT_TRUE(protocol_.operations.empty());

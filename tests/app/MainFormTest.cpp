@@ -331,7 +331,7 @@ TEST_F(MainFormTest, DataWindowShowsCaptionAndSamples) {
     EXPECT_TRUE(windows.first()->isVisible());
     EXPECT_EQ(window->ListView()->RowCount(), 3);
     // Nothing is being filled any more.
-    EXPECT_EQ(status_.FillingDataForm(), nullptr);
+    EXPECT_EQ(status_.Progress().FillingDataForm(), nullptr);
 }
 
 TEST_F(MainFormTest, ClosingAsksEveryDataWindowAndStaysOpenWhenOneRefuses) {

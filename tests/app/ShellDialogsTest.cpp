@@ -14,6 +14,7 @@
 #include "app/DataFillingWindow.h"
 #include "app/MessageForm.h"
 #include "app/ShellFixture.h"
+#include "app/TempModeSetting.h"
 #include "app/VersionForm.h"
 #include "support/Screenshot.h"
 
@@ -67,8 +68,8 @@ TEST_F(ShellDialogsTest, UnitDialogStoresOnOkOnly) {
         if (c.stored) {
             settings.Write("Varnel Controller", "Varnel Controller", "TempMode", *c.stored);
         }
-        ApplicationStatus status(settings, clock_, frontend_, port_, ftdi_);
-        AppSettingForm form(status, main_form_.get());
+        TempModeSetting temp_unit(settings);
+        AppSettingForm form(temp_unit, main_form_.get());
         form.show();
         EXPECT_EQ(form.windowTitle(), "設定");
         EXPECT_TRUE(form.TempModeOption(c.opens_with)->isChecked());
@@ -91,7 +92,7 @@ TEST_F(ShellDialogsTest, UnitDialogStoresOnOkOnly) {
 
 TEST_F(ShellDialogsTest, UnitDialogControlsAndPicture) {
     main_form_->show();
-    AppSettingForm form(status_, main_form_.get());
+    AppSettingForm form(status_.TempUnit(), main_form_.get());
     form.show();
     EXPECT_EQ(form.findChild<QGroupBox*>("TempSettingFrame")->title(), "温度表示設定");
     EXPECT_EQ(form.findChild<QLabel*>("TempModeLabel0")->text(), "摂氏");
@@ -144,12 +145,12 @@ TEST_F(ShellDialogsTest, ProgressWindowOverTheDisabledMainWindow) {
     // The window being filled: its caption on the second line, from 50 % on.
     FillingWindow filling;
     filling.ratio = 50;
-    status_.SetFillingDataForm(&filling);
-    status_.ProgressTick();
+    status_.Progress().SetFillingDataForm(&filling);
+    status_.Progress().ProgressTick();
     EXPECT_EQ(form->MessageLabel()->text(),
               "データ展開中\nダウンロードデータ - 識別番号:0012 先頭記録日時:2019/01/11 10:00:00");
     EXPECT_EQ(form->Bar()->accessibleDescription(), "75%");
-    status_.SetFillingDataForm(nullptr);
+    status_.Progress().SetFillingDataForm(nullptr);
 
     status_.EndProgress();
     EXPECT_EQ(frontend_.ProgressWindow(), nullptr);
@@ -172,7 +173,7 @@ TEST_F(ShellDialogsTest, ProgressBarDrawnFromOnePercentWithRoundedText) {
     };
     main_form_->show();
     for (const Case& c : cases) {
-        frontend_.ShowProgress(c.rate, "ダウンロード中", "Varnel Controller");
+        frontend_.ShowProgress(c.rate, "ダウンロード中");
         RatePicture* picture = frontend_.ProgressWindow()->Bar();
         EXPECT_EQ(picture->accessibleDescription(), c.text) << c.rate;
         const QImage image = picture->grab().toImage();
@@ -190,8 +191,8 @@ TEST_F(ShellDialogsTest, DataSettingProgressShowsNothingUntilAWindowIsFilled) {
     EXPECT_EQ(frontend_.ProgressWindow(), nullptr);
     FillingWindow filling;
     filling.ratio = 37.6;
-    status_.SetFillingDataForm(&filling);
-    status_.ProgressTick();
+    status_.Progress().SetFillingDataForm(&filling);
+    status_.Progress().ProgressTick();
     MessageForm* form = frontend_.ProgressWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Bar()->accessibleDescription(), "38%");
@@ -203,7 +204,7 @@ TEST_F(ShellDialogsTest, DataSettingProgressShowsNothingUntilAWindowIsFilled) {
     EXPECT_LE(label->geometry().bottom(), form->Bar()->geometry().top());
     EXPECT_LE(form->Bar()->geometry().bottom(), form->height());
     EXPECT_TRUE(SaveScreenshot(*form, "MessageForm"));
-    status_.SetFillingDataForm(nullptr);
+    status_.Progress().SetFillingDataForm(nullptr);
     status_.EndProgress();
     EXPECT_TRUE(main_form_->isEnabled());
 }

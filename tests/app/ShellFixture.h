@@ -33,7 +33,7 @@ class HidingPanel final : public QWidget {
 class ShellTest : public testing::Test {
   protected:
     ShellTest() {
-        frontend_.SetApplicationStatus(&status_);
+        frontend_.Listen(status_);
         MakeMainForm();
     }
     ~ShellTest() override { main_form_.reset(); }
@@ -42,7 +42,7 @@ class ShellTest : public testing::Test {
     void MakeMainForm() {
         main_form_.reset();
         main_form_ = std::make_unique<MainForm>(settings_);
-        main_form_->SetApplicationStatus(&status_);
+        main_form_->SetApplicationStatus(&status_, &frontend_);
         frontend_.SetMainForm(main_form_.get());
     }
     QString StoredMain(const char* key) const {

@@ -66,7 +66,7 @@ class DataFormRealTimeTest : public DataFormTest {
     // A window measuring at the interval; no logger is connected, so its requests go nowhere
     // and the samples are handed in through Run().
     DataForm* Start(const QString& interval, const QString& journal = {}) {
-        auto* form = new DataForm(status_, settings_);
+        auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         forms_.push_back(form);
         form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet&, QString*) {
             ++saves_;
@@ -210,9 +210,10 @@ TEST_F(DataFormRealTimeTest, EndingTheRunKeepsTheSamplesOrClosesAnEmptyWindow) {
                 Run().RealEnd();
                 break;
             default:
-                status_.SetDirectlyConnectedDevice({QStringLiteral("ZRK02001"), {}, 0, 3});
+                status_.Presence().SetDirectlyConnectedDevice(
+                    {QStringLiteral("ZRK02001"), {}, 0, 3});
                 status_.CheckDevicePresence();  // the bus is empty: the logger has gone
-                EXPECT_EQ(status_.GetConnectionState(), 0);
+                EXPECT_EQ(status_.Presence().GetConnectionState(), 0);
                 break;
         }
         EXPECT_EQ(status_.RealDataForm(), nullptr);

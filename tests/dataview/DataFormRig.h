@@ -51,6 +51,7 @@ inline DataSet Downloaded(std::size_t samples, const QString& name = QStringLite
 
 class DataFormTest : public testing::Test {
   protected:
+    DataFormTest() { frontend_.Listen(status_); }
     ~DataFormTest() override {
         for (const QPointer<DataForm>& form : forms_) {
             delete form.data();
@@ -59,7 +60,7 @@ class DataFormTest : public testing::Test {
 
     // A window of its own (no main window), filled with the data set.
     DataForm* Open(const DataSet& data) {
-        auto* form = new DataForm(status_, settings_);
+        auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         forms_.push_back(form);
         form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet& saved, QString* path) {
             ++saves_;

@@ -230,7 +230,7 @@ TEST_F(DataFormTest, SizeStoredOnClosingAndRestoredByTheNextWindow) {
     area.resize(1000, 800);
     area.show();
     const auto open_in_area = [&] {
-        auto* form = new DataForm(status_, settings_);
+        auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         QMdiSubWindow* sub = area.addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         DataSet data = Downloaded(3);
@@ -259,20 +259,20 @@ TEST_F(DataFormTest, SizeStoredOnClosingAndRestoredByTheNextWindow) {
 
 TEST_F(DataFormTest, FillingFeedsTheDownloadProgress) {
     // The list yields to pending events every 1000 rows; the progress reads the window then.
-    auto* form = new DataForm(status_, settings_);
+    auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
     forms_.push_back(form);
     std::vector<double> rates;
     QStringList messages;
-    QObject::connect(&status_, &ApplicationStatus::ProgressChanged,
+    QObject::connect(&status_.Progress(), &ProgressLogic::ProgressChanged,
                      [&](double rate, const QString& message) {
                          rates.push_back(rate);
                          messages << message;
                      });
-    form->ListView()->SetEventYield([&] { status_.ProgressTick(); });
+    form->ListView()->SetEventYield([&] { status_.Progress().ProgressTick(); });
     status_.StartProgress(0);
-    status_.SetFillingDataForm(form);
+    status_.Progress().SetFillingDataForm(form);
     form->AllDataSet(Downloaded(2500));
-    status_.SetFillingDataForm(nullptr);
+    status_.Progress().SetFillingDataForm(nullptr);
     status_.EndProgress();
     // Download half first (nothing received here), then 50 + half the list's share.
     ASSERT_EQ(rates.size(), 3u);
@@ -356,7 +356,7 @@ TEST_F(DataFormTest, SmallWindowScrollsItsContentAndManyGraphsScroll) {
 
 TEST_F(DataFormTest, MainWindowOpensDownloadedDataAndAsksBeforeItCloses) {
     MainForm main_form(settings_);
-    main_form.SetApplicationStatus(&status_);
+    main_form.SetApplicationStatus(&status_, &frontend_);
     main_form.resize(1400, 1000);
     main_form.show();
     QMdiSubWindow* sub = main_form.OpenDataWindow(Downloaded(300));
@@ -367,7 +367,7 @@ TEST_F(DataFormTest, MainWindowOpensDownloadedDataAndAsksBeforeItCloses) {
     EXPECT_EQ(main_form.MdiArea()->activeSubWindow(), sub);
     EXPECT_EQ(sub->windowTitle(),
               "ダウンロードデータ - 識別番号:0012 先頭記録日時:2019/01/11 09:05:03");
-    EXPECT_EQ(status_.FillingDataForm(), nullptr);
+    EXPECT_EQ(status_.Progress().FillingDataForm(), nullptr);
     // A second window, placed further right by the area, stays inside it (file data: nothing to
     // save when the main window closes).
     DataSet file = Downloaded(30);

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/SettingsStore.h"
+#include "support/CoreRig.h"
 #include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 #include "support/FileSizeLimit.h"
@@ -22,10 +23,10 @@
 
 namespace {
 
-class RealTimeRecorderTest : public testing::Test {
+class RealTimeRecorderTest : public testing::Test, public CoreRig<> {
   protected:
-    RealTimeRecorderTest() {
-        clock_.SetNow(start_);
+    RealTimeRecorderTest() : CoreRig(1) {
+        clock.SetNow(start_);
         // No logger is recorded, so requests go nowhere; the samples are handed in by hand.
     }
 
@@ -40,20 +41,13 @@ class RealTimeRecorderTest : public testing::Test {
         return d;
     }
 
-    QTemporaryDir dir_;
-    SettingsStore settings_{dir_.path()};
-    ManualClock clock_{0, 1};
-    RecordingFrontend frontend_;
-    FakeSerialPort port_;
-    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
-    ApplicationStatus app_{settings_, clock_, frontend_, port_, ftdi_};
     const double start_ = DayNumberFromParts(2019, 1, 11, 10, 0, 0);
 };
 
 TEST_F(RealTimeRecorderTest, IntervalWindowAndInformation) {
-    RealTimeRecorder recorder(app_);
+    RealTimeRecorder recorder(status);
     recorder.RealStart(QStringLiteral("10") + StatusWord(0));
-    EXPECT_EQ(app_.RealDataForm(), &recorder);
+    EXPECT_EQ(status.RealDataForm(), &recorder);
     EXPECT_DOUBLE_EQ(recorder.IntervalDays(), 10.0 / 86400);
     EXPECT_DOUBLE_EQ(recorder.WindowSpan(), 1.0 / 144);  // 100 s would be below 10 minutes
     recorder.AllDataSet(First(start_));
@@ -63,14 +57,14 @@ TEST_F(RealTimeRecorderTest, IntervalWindowAndInformation) {
     EXPECT_EQ(info[HardStatusField::IntervalValue].ToInteger(), 10);
     EXPECT_EQ(info[HardStatusField::IntervalUnit].ToInteger(), 0);
 
-    RealTimeRecorder minutes(app_);
+    RealTimeRecorder minutes(status);
     minutes.RealStart(QStringLiteral("5") + StatusWord(1));
     EXPECT_DOUBLE_EQ(minutes.WindowSpan(), 50.0 / 1440);
 }
 
 // Regression: the information copy took the raw date, not the date the window keeps.
 TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDatesInOrder) {
-    RealTimeRecorder recorder(app_);
+    RealTimeRecorder recorder(status);
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     recorder.AllDataSet(First(start_));
     recorder.OneDataSet(Sample(21), start_ - 1.0);  // a clock set back by a day
@@ -87,23 +81,23 @@ TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDatesInOrder) {
 // Regression: the pacing timer fired while the limit's message box was up, and a sample that
 // arrived then was written past the end of the arrays.
 TEST_F(RealTimeRecorderTest, StopsAtHalfAMillionSamples) {
-    RealTimeRecorder recorder(app_);
+    RealTimeRecorder recorder(status);
     int ended = 0;
     recorder.on_ended = [&] { ++ended; };
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     recorder.AllDataSet(First(start_));
     qsizetype requests_while_shown = -1;
     bool shown = false;
-    frontend_.while_message_shown = [&](const QString&) {
+    frontend.while_message_shown = [&](const QString&) {
         if (std::exchange(shown, true)) {
             return;
         }
         // The box stays up long past the next due time, serving events; a late reply comes in.
-        const qsizetype before = frontend_.Calls("panel:0").size();
-        clock_.SetNow(start_ + 1);
+        const qsizetype before = frontend.Calls("panel:0").size();
+        clock.SetNow(start_ + 1);
         ServeEvents(300);
         recorder.OneDataSet(Sample(20), start_ + 1);
-        requests_while_shown = frontend_.Calls("panel:0").size() - before;
+        requests_while_shown = frontend.Calls("panel:0").size() - before;
     };
     for (std::size_t i = 1; i < RealTimeRecorder::kMaxSamples; ++i) {
         recorder.OneDataSet(Sample(20), start_ + static_cast<double>(i) * 2 / 86400);
@@ -111,20 +105,20 @@ TEST_F(RealTimeRecorderTest, StopsAtHalfAMillionSamples) {
     EXPECT_EQ(recorder.Data().SampleCount(), RealTimeRecorder::kMaxSamples);
     EXPECT_EQ(recorder.Data().channels[0].values.size(), RealTimeRecorder::kMaxSamples);
     EXPECT_EQ(requests_while_shown, 0);
-    EXPECT_EQ(frontend_.messages, QStringList{MessageText(124)});
+    EXPECT_EQ(frontend.messages, QStringList{MessageText(124)});
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(recorder.IsRunning());
-    EXPECT_EQ(app_.RealDataForm(), nullptr);
+    EXPECT_EQ(status.RealDataForm(), nullptr);
     recorder.OneDataSet(Sample(20), start_ + 2);
     EXPECT_EQ(recorder.Data().SampleCount(), RealTimeRecorder::kMaxSamples);
 }
 
 TEST_F(RealTimeRecorderTest, EndingWithoutASample) {
-    RealTimeRecorder recorder(app_);
+    RealTimeRecorder recorder(status);
     recorder.RealStart(QStringLiteral("10") + StatusWord(0));
     recorder.RealEnd();
     EXPECT_EQ(recorder.Data().SampleCount(), 0u);
-    EXPECT_EQ(app_.RealDataForm(), nullptr);
+    EXPECT_EQ(status.RealDataForm(), nullptr);
     recorder.AllDataSet(First(start_));  // a late first sample is not taken
     EXPECT_EQ(recorder.Data().SampleCount(), 0u);
 }
@@ -132,18 +126,18 @@ TEST_F(RealTimeRecorderTest, EndingWithoutASample) {
 // The host as the recorder sees it, counting the measurements asked for.
 class CountingRequester final : public MeasurementRequester {
   public:
-    explicit CountingRequester(Clock& clock) : clock_(clock) {}
+    explicit CountingRequester(Clock& clock_in) : clock(clock_in) {}
     void SetRealDataForm(RealTimeWindow* window) override { window_ = window; }
     RealTimeWindow* RealDataForm() const override { return window_; }
     void RequestMeasurement(bool) override { ++requests; }
     void EndMeasurements() override {}
     void RealTimeStateChanged() override {}
     void ShowLimitReached() override {}
-    Clock& GetClock() override { return clock_; }
+    Clock& GetClock() override { return clock; }
     int requests = 0;
 
   private:
-    Clock& clock_;
+    Clock& clock;
     RealTimeWindow* window_ = nullptr;
 };
 
@@ -151,27 +145,27 @@ class CountingRequester final : public MeasurementRequester {
 // both taken in the same second, giving two samples with the same date and the same values.
 TEST_F(RealTimeRecorderTest, ALateSampleIsNotFollowedByOneOfTheSameSecond) {
     const double second = 1.0 / 86400;
-    CountingRequester host(clock_);
+    CountingRequester host(clock);
     RealTimeRecorder recorder(host);
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     EXPECT_EQ(host.requests, 1);
     recorder.AllDataSet(First(start_));
-    clock_.SetNow(start_ + 2 * second);
+    clock.SetNow(start_ + 2 * second);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 2);  // on time
     // The event loop was held up for four seconds: the reply is taken in late.
-    clock_.SetNow(start_ + 6 * second);
+    clock.SetNow(start_ + 6 * second);
     recorder.OneDataSet(Sample(21), start_ + 6 * second);
     ServeEvents(350);
     EXPECT_EQ(host.requests, 2) << "the next sample would share the late one's second";
-    clock_.SetNow(start_ + 7 * second);
+    clock.SetNow(start_ + 7 * second);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 3);  // taken once, in the next second
     recorder.OneDataSet(Sample(22), start_ + 7 * second);
-    clock_.SetNow(start_ + 8 * second);
+    clock.SetNow(start_ + 8 * second);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 3);  // and the interval runs from there
-    clock_.SetNow(start_ + 9 * second);
+    clock.SetNow(start_ + 9 * second);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 4);
     recorder.RealEnd();
@@ -200,7 +194,7 @@ TEST_F(RealTimeRecorderTest, AJournalThatCannotBeWrittenIsToldOnceAndTheRunGoesO
         file.close();
         const QString path = state.filePath(
             c.folder_is_a_file ? "file/varnel-controller/run.journal" : "run.journal");
-        RealTimeRecorder recorder(app_);
+        RealTimeRecorder recorder(status);
         recorder.JournalTo(path);
         QStringList told;
         std::vector<std::size_t> told_at;

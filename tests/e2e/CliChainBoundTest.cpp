@@ -99,7 +99,7 @@ TEST(CliChainBound, AChainThatNeverEndsFailsWithTimeOutAtTheBound) {
     EXPECT_EQ(session.FailureText(), CommandControl::kTimeOut);
     // It was the bound that ended the wait: the chain is still in flight, and the wait ended
     // at the bound, not at the engine's own time-out.
-    EXPECT_TRUE(session.App().ChainRunning());
+    EXPECT_TRUE(session.App().Chain().ChainRunning());
     EXPECT_GE(elapsed, kBoundMs);
     EXPECT_LT(elapsed, kBoundMs + 1500);
 }

@@ -34,6 +34,7 @@ class CollectingRealWindow final : public RealTimeWindow {
 
 class CoreOverPty : public testing::Test {
   protected:
+    CoreOverPty() { frontend_.Listen(status_); }
     void StartSimulator(const QStringList& options) {
         pty_ = sim_.Start(VARNEL_LOGGER_SIM, bus_, options);
         ASSERT_FALSE(pty_.isEmpty());
@@ -85,7 +86,7 @@ TEST_F(CoreOverPty, ConnectReadDownloadAndMeasure) {
     StartSimulator({"--preload", "30", "--preload-interval", "10s"});
     status_.CheckDevicePresence();
     ServeUntilIdle();
-    const HardStatus read = status_.GetHardStatus();
+    const HardStatus read = status_.Record().GetHardStatus();
     EXPECT_EQ(read[F::ModelName].text(), "VRN10-TH");
     EXPECT_EQ(read[F::RecordCount].ToInteger(), 30);
     EXPECT_TRUE(frontend_.messages.isEmpty());
@@ -94,7 +95,7 @@ TEST_F(CoreOverPty, ConnectReadDownloadAndMeasure) {
     ServeUntilIdle();
     ASSERT_EQ(frontend_.opened_windows.size(), 1u);
     EXPECT_EQ(frontend_.opened_windows[0].SampleCount(), 30u);
-    EXPECT_EQ(status_.GetHardStatus()[F::DownloadState].ToInteger(), 16);
+    EXPECT_EQ(status_.Record().GetHardStatus()[F::DownloadState].ToInteger(), 16);
 
     CollectingRealWindow window;
     status_.SetRealDataForm(&window);

@@ -53,8 +53,8 @@ TEST_F(DataWindowDownload, PanelDownloadListsWhatTheCliWrote) {
     chains_.clear();
     QTest::mouseClick(download, Qt::LeftButton);
     WaitForCore([&] {
-        return !chains_.empty() && !status_.ChainRunning() && !status_.Engine().IsRunning() &&
-               !ShownDataForms().empty();
+        return !chains_.empty() && !status_.Chain().ChainRunning() &&
+               !status_.Engine().IsRunning() && !ShownDataForms().empty();
     });
     ASSERT_TRUE(boxes_.isEmpty()) << boxes_.join(" / ").toStdString();
     ASSERT_EQ(chains_.size(), 1u);

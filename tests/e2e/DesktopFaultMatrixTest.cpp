@@ -118,8 +118,8 @@ class DesktopFaults : public DesktopOnSimulator {
         sim_.Control("plug");
         sim_.ReadPtyLine();
         WaitForCore([&] {
-            return status_.GetConnectionState() == 1 && !status_.ChainRunning() &&
-                   button->isEnabled();
+            return status_.Presence().GetConnectionState() == 1 &&
+                   !status_.Chain().ChainRunning() && button->isEnabled();
         });
     }
 
@@ -130,8 +130,8 @@ class DesktopFaults : public DesktopOnSimulator {
     }
     void WaitUntilDownloadEnded() {
         WaitForCore([&] {
-            return !chains_.empty() && !status_.ChainRunning() && !status_.Engine().IsRunning() &&
-                   !status_.ProgressShown();
+            return !chains_.empty() && !status_.Chain().ChainRunning() &&
+                   !status_.Engine().IsRunning() && !status_.ProgressShown();
         });
     }
 
@@ -155,8 +155,8 @@ TEST_F(DesktopFaults, UnpluggedWhileTheLoggerIsRead) {
         sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing", "--fault", "unplug-after:02:1"})
             .isEmpty());
     device_watch_.start(100);
-    WaitForCore([&] { return !chains_.empty() && !status_.ChainRunning(); });
-    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return !chains_.empty() && !status_.Chain().ChainRunning(); });
+    WaitForCore([&] { return status_.Presence().GetConnectionState() == 0; }, 5000);
     ServeEventsUntil([] { return false; }, 300);
     ExpectMainWindowUsable();
     ExpectAtMostOneLostLineMessage();
@@ -175,7 +175,7 @@ TEST_F(DesktopFaults, UnpluggedDuringADownload) {
     ClickDownload();
     WaitForCore([&] { return status_.ProgressShown(); }, 10000);
     WaitUntilDownloadEnded();
-    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return status_.Presence().GetConnectionState() == 0; }, 5000);
     ASSERT_EQ(chains_.size(), 1u);
     EXPECT_NE(chains_.front().outcome, ChainResult::Outcome::Succeeded);
     ExpectMainWindowUsable();
@@ -225,7 +225,7 @@ TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
     // The file keeps whole seconds and two decimals.
     ExpectSameSamples(*saved, form->Data(), kSecond, 0.005);
     EXPECT_TRUE(journals().isEmpty());
-    WaitForCore([&] { return status_.GetConnectionState() == 0; }, 5000);
+    WaitForCore([&] { return status_.Presence().GetConnectionState() == 0; }, 5000);
     EXPECT_TRUE(PanelState().contains(kNotConnected)) << PanelState().toStdString();
     ExpectMainWindowUsable();
     ExpectKeptWindowWhole();

@@ -41,13 +41,13 @@
 class DesktopOnSimulator : public testing::Test {
   protected:
     DesktopOnSimulator() {
-        frontend_.SetApplicationStatus(&status_);
+        frontend_.Listen(status_);
         frontend_.SetMainForm(&main_form_);
-        main_form_.SetApplicationStatus(&status_);
+        main_form_.SetApplicationStatus(&status_, &frontend_);
         main_form_.SetJournalFolder(dir_.filePath("state"));
         main_form_.SetFileDropHandler([this](const QStringList& paths) { files_.Open(paths); });
         main_form_.show();
-        auto* panel = new PindleBaseForm(status_, workflow_);
+        auto* panel = new PindleBaseForm(PanelPartsOf(status_, frontend_), workflow_);
         panel->open_real_time_window = [this](const QString& interval_text) {
             main_form_.OpenRealTimeWindow(interval_text);
         };
@@ -55,11 +55,11 @@ class DesktopOnSimulator : public testing::Test {
         frontend_.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
                            [panel] { panel->UpdatePindleInfomation(); });
         main_form_.SetPanelWindow(panel);
-        status_.ClearConnectedDevice();
+        status_.Presence().ClearConnectedDevice();
         status_.Protocol().ClearHardStatus();
         frontend_.UpdatePindleInfomation();
 
-        QObject::connect(&status_, &ApplicationStatus::OperationChainEnded, &status_,
+        QObject::connect(&status_.Chain(), &OperationChain::OperationChainEnded, &status_,
                          [this](const ChainResult& result) { chains_.push_back(result); });
         QObject::connect(&device_watch_, &QTimer::timeout, &status_,
                          [this] { status_.CheckDevicePresence(); });
@@ -173,7 +173,7 @@ class DesktopOnSimulator : public testing::Test {
         EXPECT_FALSE(status_.ProgressShown());
         EXPECT_EQ(frontend_.ProgressWindow(), nullptr);
         EXPECT_TRUE(main_form_.isEnabled());
-        EXPECT_FALSE(status_.ChainRunning());
+        EXPECT_FALSE(status_.Chain().ChainRunning());
     }
 
     QTemporaryDir dir_;
@@ -184,9 +184,10 @@ class DesktopOnSimulator : public testing::Test {
     Ftd2xxSimulated ftdi_{bus_};
     GuiFrontend frontend_;
     ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    PanelWorkflow workflow_{status_};
+    PanelWorkflow workflow_{status_.Presence(), status_.Record(), status_};
     MainForm main_form_{settings_};
-    FileOpenQueue files_{status_, [this](DataSet data) { frontend_.OpenDataWindow(data); }};
+    FileOpenQueue files_{status_.Progress(),
+                         [this](const DataSet& data) { main_form_.OpenDataWindow(data); }};
     QWidget* panel_ = nullptr;
     QTimer device_watch_;
     BoxAnswerer box_answer_;

@@ -212,7 +212,7 @@ class JournalDesktopRecovery : public DataFormTest {
 
     // A run in a window of its own, with three samples, journaled as the main window does it.
     DataForm* StartRun() {
-        auto* form = new DataForm(status_, settings_);
+        auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         forms_.push_back(form);
         form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet&, QString*) {
             ++saves_;
@@ -274,7 +274,7 @@ TEST_F(JournalDesktopRecovery, StartOpensAnUnsavedRunUnsavedWithEverySample) {
     ASSERT_EQ(Journals().size(), 1);
 
     MainForm main_form(settings_);
-    main_form.SetApplicationStatus(&status_);
+    main_form.SetApplicationStatus(&status_, &frontend_);
     main_form.SetJournalFolder(folder_);
     ASSERT_EQ(main_form.RecoverJournals(), 1);
     EXPECT_TRUE(frontend_.messages.isEmpty());
@@ -312,7 +312,7 @@ TEST_F(JournalDesktopRecovery, EachRunKeepsItsOwnJournalAndOnlyLeftBehindOnesOpe
     // The first window goes as a crash takes it; the second run goes on.
     delete ended.data();
     MainForm main_form(settings_);
-    main_form.SetApplicationStatus(&status_);
+    main_form.SetApplicationStatus(&status_, &frontend_);
     main_form.SetJournalFolder(folder_);
     ASSERT_EQ(main_form.RecoverJournals(), 1);
     auto* form = qobject_cast<DataForm*>(main_form.MdiArea()->subWindowList().last()->widget());
@@ -332,7 +332,7 @@ TEST_F(JournalDesktopRecovery, StartReportsAForeignJournalOnceAndSetsItAside) {
     file.write("not ours");
     file.close();
     MainForm main_form(settings_);
-    main_form.SetApplicationStatus(&status_);
+    main_form.SetApplicationStatus(&status_, &frontend_);
     main_form.SetJournalFolder(folder_);
     EXPECT_EQ(main_form.RecoverJournals(), 0);
     ASSERT_EQ(frontend_.messages.size(), 1);

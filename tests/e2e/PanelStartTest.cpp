@@ -32,6 +32,7 @@ namespace {
 class PanelStart : public testing::Test {
   protected:
     PanelStart() {
+        frontend_.Listen(status_);
         frontend_.update_panel = [this] { panel_.UpdatePindleInfomation(); };
         frontend_.enable_panel = [this](bool enabled) { panel_.setEnabled(enabled); };
     }
@@ -96,8 +97,8 @@ class PanelStart : public testing::Test {
     QtSerialPortAdapter port_{PortPaths(bus_)};
     Ftd2xxSimulated ftdi_{bus_};
     ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    PanelWorkflow workflow_{status_};
-    PindleBaseForm panel_{status_, workflow_};
+    PanelWorkflow workflow_{status_.Presence(), status_.Record(), status_};
+    PindleBaseForm panel_{PanelPartsOf(status_, frontend_), workflow_};
     SimulatorProcess sim_;
 };
 

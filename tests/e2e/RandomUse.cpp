@@ -87,7 +87,7 @@ void RandomUser::StartDesktop() {
         Note(QStringLiteral("the main window closed: the program ends"));
         restart_pending_ = true;
     });
-    connect(&desktop_->Status(), &ApplicationStatus::OperationChainEnded, this,
+    connect(&desktop_->Status().Chain(), &OperationChain::OperationChainEnded, this,
             [this](const ChainResult& result) {
                 ended_chains_.push_back(result);
                 ++chains_ended_;
@@ -215,14 +215,14 @@ void RandomUser::Step() {
     }
     if (wait_for_idle_) {
         ApplicationStatus& status = desktop_->Status();
-        const bool busy = status.ChainRunning() || status.ProgressShown();
+        const bool busy = status.Chain().ChainRunning() || status.ProgressShown();
         if (busy && QApplication::activeModalWidget() == nullptr) {
             if (now - idle_wait_began_ms_ > kIdleBoundMs * kSlowdown) {
                 QWidget* top = QApplication::activeWindow();
                 Fail(QStringLiteral("an operation did not end within %1 s (chain %2, engine %3, "
                                     "progress %4 of kind %5, active window %6)")
                          .arg(kIdleBoundMs / 1000)
-                         .arg(status.ChainRunning())
+                         .arg(status.Chain().ChainRunning())
                          .arg(status.Engine().IsRunning())
                          .arg(status.ProgressShown())
                          .arg(status.ProgressKind())
@@ -282,7 +282,7 @@ void RandomUser::Step() {
     if (options_.verbose) {
         const ApplicationStatus& status = desktop_->Status();
         std::fprintf(stderr, "%s   [logger %d, chain %d, panel %s]\n", qPrintable(log_.back()),
-                     status.GetConnectionState(), status.ChainRunning() ? 1 : 0,
+                     status.Presence().GetConnectionState(), status.Chain().ChainRunning() ? 1 : 0,
                      !desktop_->Panel()->isVisible()  ? "hidden"
                      : desktop_->Panel()->isEnabled() ? "usable"
                                                       : "disabled");
@@ -349,7 +349,7 @@ void RandomUser::WindDown() {
         return;
     }
     ApplicationStatus& status = desktop_->Status();
-    if (failure_.isEmpty() && (status.ChainRunning() || status.ProgressShown())) {
+    if (failure_.isEmpty() && (status.Chain().ChainRunning() || status.ProgressShown())) {
         return;
     }
     if (failure_.isEmpty() && status.RealDataForm() != nullptr && !run_end_asked_) {

@@ -225,7 +225,7 @@ void RandomUser::LoggerMarked() {
             return;
         }
     }
-    if (last_mark_chain_ == chains_ended_ && desktop_->Status().ChainRunning()) {
+    if (last_mark_chain_ == chains_ended_ && desktop_->Status().Chain().ChainRunning()) {
         Note(QStringLiteral("  the mark is sent again in the same operation"));
         return;
     }
@@ -234,7 +234,8 @@ void RandomUser::LoggerMarked() {
 
 void RandomUser::CheckChainEnd(const ChainResult& result) {
     ApplicationStatus& status = desktop_->Status();
-    if (result.Failed() || status.ChainRunning() || status.GetConnectionState() != 1) {
+    if (result.Failed() || status.Chain().ChainRunning() ||
+        status.Presence().GetConnectionState() != 1) {
         return;
     }
     const auto op = static_cast<LoggerOperation>(result.operation);
@@ -298,12 +299,12 @@ void RandomUser::CheckAfterStep() {
     }
     // A download's progress display lives only as long as its chain: one left over keeps the
     // main window's files waiting for good.
-    if (status.ProgressShown() && status.ProgressKind() == 0 && !status.ChainRunning() &&
+    if (status.ProgressShown() && status.ProgressKind() == 0 && !status.Chain().ChainRunning() &&
         !status.Engine().IsRunning()) {
         Fail(QStringLiteral("a download's progress display is up with no operation under way"));
     }
     // No logger: the panel says so once the operation in flight has ended.
-    if (status.GetConnectionState() == 0 && !status.ChainRunning()) {
+    if (status.Presence().GetConnectionState() == 0 && !status.Chain().ChainRunning()) {
         auto* picture =
             desktop_->Panel()->findChild<QWidget*>(QStringLiteral("PindleStatusPicture"));
         if (picture != nullptr && !picture->accessibleDescription().contains(MessageText(116)) &&

@@ -25,13 +25,13 @@ class RandomUseDesktop {
     RandomUseDesktop(SettingsStore& settings, Clock& clock, SerialPort& port, Ftd2xx& ftdi,
                      const QString& journal_folder)
         : status_(settings, clock, frontend_, port, ftdi),
-          workflow_(status_),
+          workflow_(status_.Presence(), status_.Record(), status_),
           main_form_(settings) {
-        frontend_.SetApplicationStatus(&status_);
+        frontend_.Listen(status_);
         frontend_.SetMainForm(&main_form_);
-        main_form_.SetApplicationStatus(&status_);
+        main_form_.SetApplicationStatus(&status_, &frontend_);
         main_form_.show();
-        panel_ = new PindleBaseForm(status_, workflow_);
+        panel_ = new PindleBaseForm(PanelPartsOf(status_, frontend_), workflow_);
         panel_->open_real_time_window = [this](const QString& interval_text) {
             main_form_.OpenRealTimeWindow(interval_text);
         };
@@ -47,7 +47,7 @@ class RandomUseDesktop {
         });
         main_form_.SetJournalFolder(journal_folder);
         main_form_.SetFileDropHandler([this](const QStringList& paths) { files_.Open(paths); });
-        status_.ClearConnectedDevice();
+        status_.Presence().ClearConnectedDevice();
         status_.Protocol().ClearHardStatus();
         frontend_.UpdatePindleInfomation();
         QObject::connect(&device_watch_, &QTimer::timeout, &status_,
@@ -96,7 +96,8 @@ class RandomUseDesktop {
     ApplicationStatus status_;
     PanelWorkflow workflow_;
     MainForm main_form_;
-    FileOpenQueue files_{status_, [this](DataSet data) { frontend_.OpenDataWindow(data); }};
+    FileOpenQueue files_{status_.Progress(),
+                         [this](const DataSet& data) { main_form_.OpenDataWindow(data); }};
     PindleBaseForm* panel_ = nullptr;
     QTimer device_watch_;
 };

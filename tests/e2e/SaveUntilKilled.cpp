@@ -40,10 +40,10 @@ int main(int argc, char* argv[]) {
     Ftd2xxSimulated ftdi(dir.filePath("bus"));
     GuiFrontend frontend;
     ApplicationStatus status(settings, clock, frontend, port, ftdi);
-    frontend.SetApplicationStatus(&status);
+    frontend.Listen(status);
     MainForm main_form(settings);
     frontend.SetMainForm(&main_form);
-    main_form.SetApplicationStatus(&status);
+    main_form.SetApplicationStatus(&status, &frontend);
     main_form.show();
     std::optional<DataSet> data = ReadDataFile(source);
     if (!data.has_value()) {

@@ -28,7 +28,7 @@ class PanelGuiRig : public FirmwareRig<PanelFrontend> {
                 panel->setEnabled(enabled);
             }
         };
-        panel = std::make_unique<PindleBaseForm>(status, workflow);
+        panel = std::make_unique<PindleBaseForm>(PanelPartsOf(status, frontend), workflow);
         panel->show();
     }
 
@@ -65,6 +65,6 @@ class PanelGuiRig : public FirmwareRig<PanelFrontend> {
 
     static int Pixels(double twips) { return Twips::ToPixels(twips); }
 
-    PanelWorkflow workflow{status};
+    PanelWorkflow workflow{status.Presence(), status.Record(), status};
     std::unique_ptr<PindleBaseForm> panel;
 };

@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "protocol/LoggerOperation.h"
 #include "protocol/LoggerProtocol.h"
+#include "support/CoreRig.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingFrontend.h"
 #include "text/LangageSet.h"
@@ -107,29 +108,22 @@ class NotingProtocol final : public LoggerProtocol {
     std::vector<std::uint16_t> operations;
 };
 
-class PanelWorkflowTest : public testing::Test {
+class PanelWorkflowTest : public testing::Test, public CoreRig<> {
   protected:
-    PanelWorkflowTest() {
-        app_.SetProtocol(&protocol_);
-        app_.SetDirectlyConnectedDevice(
+    PanelWorkflowTest() : CoreRig(1) {
+        status.SetProtocol(&protocol_);
+        status.Presence().SetDirectlyConnectedDevice(
             ConnectedDevice{ApplicationStatus::kModelCode, QStringLiteral("test"), 0, 1});
-        clock_.SetNow(DayNumberFromParts(2019, 1, 15, 10, 0, 30));
+        clock.SetNow(DayNumberFromParts(2019, 1, 15, 10, 0, 30));
     }
 
     void Publish(HardStatus r) {
         r[F::BatteryVoltage] = FieldValue::Real(battery_);
-        app_.SetHardStatus(r);
+        status.SetHardStatus(r);
     }
 
-    QTemporaryDir dir_;
-    SettingsStore settings_{dir_.path()};
-    ManualClock clock_{0, 1};
-    RecordingFrontend frontend_;
-    FakeSerialPort port_;
-    Ftd2xxSimulated ftdi_{dir_.filePath("bus")};
-    ApplicationStatus app_{settings_, clock_, frontend_, port_, ftdi_};
     NotingProtocol protocol_;
-    PanelWorkflow workflow_{app_};
+    PanelWorkflow workflow_{status.Presence(), status.Record(), status};
     double battery_ = 3.0;
 };
 
@@ -160,8 +154,8 @@ TEST_F(PanelWorkflowTest, StartSequence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         protocol_.operations.clear();
-        frontend_.questions.clear();
-        frontend_.answers = {c.answer};
+        frontend.questions.clear();
+        frontend.answers = {c.answer};
         battery_ = c.battery;
         HardStatus r = Record(kStopped);
         r[F::RecordCount] = FieldValue::Integer(c.records);
@@ -171,7 +165,7 @@ TEST_F(PanelWorkflowTest, StartSequence) {
         EXPECT_EQ(decision.kind, c.kind);
         EXPECT_EQ(protocol_.operations, c.requested);
         const bool asked = c.records > 0 && c.download_state == kNotDownloaded;
-        EXPECT_EQ(frontend_.questions,
+        EXPECT_EQ(frontend.questions,
                   asked ? QStringList{PanelRules::NeverDownloadedQuestion()} : QStringList{});
         if (c.kind == Kind::Refused) {
             EXPECT_EQ(decision.message, MessageId::ReplaceBattery);
@@ -183,7 +177,7 @@ TEST_F(PanelWorkflowTest, StartSequence) {
 
 TEST_F(PanelWorkflowTest, SetupSequenceStoresTheSettingsAndRequestsTheModesOperation) {
     Publish(Record(kStopped));
-    HardStatus record = PanelRules::SetupRecord(app_.GetHardStatus());
+    HardStatus record = PanelRules::SetupRecord(status.Record().GetHardStatus());
     record[F::RecognitionName] = FieldValue::Text(QStringLiteral("0042"));
     const std::pair<SetupMode, std::uint16_t> modes[] = {
         {SetupMode::Start, kStartRecording},
@@ -196,16 +190,16 @@ TEST_F(PanelWorkflowTest, SetupSequenceStoresTheSettingsAndRequestsTheModesOpera
         protocol_.operations.clear();
         EXPECT_TRUE(workflow_.ConfirmSetup(mode, record).requested);
         EXPECT_EQ(protocol_.operations, std::vector<std::uint16_t>{op});
-        EXPECT_EQ(app_.GetRecordSettings()[F::RecognitionName].ToText(), "0042");
+        EXPECT_EQ(status.GetRecordSettings()[F::RecognitionName].ToText(), "0042");
     }
 }
 
 TEST_F(PanelWorkflowTest, ReservationOutsideItsWindowIsRefused) {
     Publish(Record(kStopped));
-    HardStatus record = PanelRules::SetupRecord(app_.GetHardStatus());
+    HardStatus record = PanelRules::SetupRecord(status.Record().GetHardStatus());
     record[F::IntervalValue] = FieldValue::Integer(5);
     record[F::IntervalUnit] = FieldValue::Integer(1);
-    const double now = clock_.NowDayNumber();
+    const double now = clock.NowDayNumber();
     // Before the next minute, and past the latest start: nothing requested, the window given.
     for (double at :
          {DayNumberFromParts(2019, 1, 15, 10, 0, 0), DayNumberFromParts(2019, 2, 15, 10, 0, 0)}) {
@@ -218,7 +212,7 @@ TEST_F(PanelWorkflowTest, ReservationOutsideItsWindowIsRefused) {
     const double at = DayNumberFromParts(2019, 1, 16, 8, 30, 0);
     EXPECT_TRUE(workflow_.ConfirmSetup(SetupMode::Reserve, record, at).requested);
     EXPECT_EQ(protocol_.operations, std::vector<std::uint16_t>{kReserveRecording});
-    const HardStatus sent = app_.GetRecordSettings();
+    const HardStatus sent = status.GetRecordSettings();
     EXPECT_DOUBLE_EQ(sent[F::ReservedStart].ToReal(), at);
     EXPECT_EQ(sent[F::ReservedIntervalValue].ToInteger(), 5);
     EXPECT_EQ(sent[F::ReservedIntervalUnit].ToInteger(), 1);

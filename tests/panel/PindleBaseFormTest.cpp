@@ -73,7 +73,7 @@ TEST(PindleBaseForm, ALoggerArrivingFillsTheStatusList) {
     EXPECT_TRUE(rig.panel->isEnabled());
     PindleStatusPicture* picture = rig.Picture();
     EXPECT_TRUE(picture->Word().isEmpty());
-    const auto expected = BuildStatusList(rig.status.GetHardStatus(), 0);
+    const auto expected = BuildStatusList(rig.status.Record().GetHardStatus(), 0);
     EXPECT_EQ(picture->Lines(), expected);
     ASSERT_GE(expected.size(), 8u);
     EXPECT_EQ(picture->Lines().front().value, "VRN10-TH");
@@ -197,7 +197,8 @@ TEST(PindleBaseForm, BatteryAtExactly2Point5VoltsStopsTheStart) {
     PanelGuiRig rig;
     rig.firmware.SetBatteryCount(794);  // 794 × 1.225 / 1023 × 2.63 = 2.50 V
     rig.ConnectLogger();
-    ASSERT_DOUBLE_EQ(rig.status.GetHardStatus()[HardStatusField::BatteryVoltage].ToReal(), 2.5);
+    ASSERT_DOUBLE_EQ(rig.status.Record().GetHardStatus()[HardStatusField::BatteryVoltage].ToReal(),
+                     2.5);
     const StatusLine* battery = LineOf(rig.Picture(), 8);
     ASSERT_NE(battery, nullptr);
     EXPECT_EQ(battery->value, "電池を交換してください");
@@ -280,7 +281,8 @@ TEST(PindleBaseForm, SettingButtonsOpenTheirSingleForms) {
 TEST(PindleBaseForm, CloseBoxHidesThePanelUntilTheProgramEnds) {
     PanelGuiRig rig;
     QMdiArea area;
-    QPointer<PindleBaseForm> panel = new PindleBaseForm(rig.status, rig.workflow);
+    QPointer<PindleBaseForm> panel =
+        new PindleBaseForm(PanelPartsOf(rig.status, rig.frontend), rig.workflow);
     QMdiSubWindow* sub = area.addSubWindow(panel);
     area.show();
     sub->show();

@@ -42,7 +42,7 @@ TEST(RealStartForm, StartAtOnceMeasuresEveryTenSeconds) {
     EXPECT_EQ(opened, QStringList{"10秒"});
     EXPECT_EQ(rig.OpenDialog<RealStartForm>(), nullptr);
     // The dialog itself sends nothing to the logger.
-    EXPECT_FALSE(rig.status.ChainRunning());
+    EXPECT_FALSE(rig.status.Chain().ChainRunning());
 }
 
 TEST(RealStartForm, SwitchingUnitSelectsTheDialogsOwnNumber) {
@@ -79,7 +79,7 @@ TEST(RealStartForm, CentredOverTheMainWindowsClientArea) {
     main.setCentralWidget(client);
     main.setGeometry(100, 80, 900, 700);
     main.show();
-    auto* form = new RealStartForm(rig.status, client, nullptr, &main);
+    auto* form = new RealStartForm(rig.status.Record(), client, nullptr, &main);
     form->ShowModal();
     const QPoint centre = client->mapToGlobal(client->rect().center());
     EXPECT_LE((form->frameGeometry().center() - centre).manhattanLength(), 1);

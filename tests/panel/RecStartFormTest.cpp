@@ -178,9 +178,9 @@ TEST(RecStartForm, AlarmArrowsKeepTheLimitsAndPushTheOtherAlarm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PanelGuiRig rig;
-        ASSERT_TRUE(rig.status.SaveTempMode(c.temp_mode));
+        ASSERT_TRUE(rig.status.TempUnit().SaveTempMode(c.temp_mode));
         rig.ConnectLogger();
-        HardStatus published = rig.status.GetHardStatus();
+        HardStatus published = rig.status.Record().GetHardStatus();
         published[F::UpperAlarmSwitch] = FieldValue::Integer(kAlarmOn);
         published[F::LowerAlarmSwitch] = FieldValue::Integer(kAlarmOn);
         published[F::UpperAlarmC] = FieldValue::Real(c.upper);
@@ -285,7 +285,7 @@ TEST(RecStartForm, OkRefusesAReservationOutsideTheWindowAndStaysOpen) {
     EXPECT_EQ(rig.OpenDialog<RecStartForm>(), form);
     EXPECT_EQ(DayNumberToSeconds(*form->Reservation()), DayNumberToSeconds(At(10, 50)));
     EXPECT_EQ(rig.chains.size(), chains);
-    EXPECT_FALSE(rig.status.ChainRunning());
+    EXPECT_FALSE(rig.status.Chain().ChainRunning());
 }
 
 TEST(RecStartForm, OkStartsTheLoggerWithTheChosenSettings) {
@@ -311,7 +311,7 @@ TEST(RecStartForm, OkStartsTheLoggerWithTheChosenSettings) {
     EXPECT_EQ(rig.firmware.State(), LoggerFirmware::RunState::Recording);
     EXPECT_TRUE(rig.firmware.RecordingIsLoop());
     EXPECT_EQ(rig.firmware.RecordInterval(), (LoggerInterval{true, 5}));
-    const HardStatus r = rig.status.GetHardStatus();
+    const HardStatus r = rig.status.Record().GetHardStatus();
     EXPECT_EQ(r[F::RecognitionName].ToText(), "0042");
     EXPECT_EQ(r[F::UpperAlarmSwitch].ToInteger(), kAlarmOn);
     EXPECT_NEAR(r[F::UpperAlarmC].ToReal(), 35.1, 1e-9);
@@ -409,7 +409,7 @@ TEST(RecStartForm, EachSingleFormSetsItsSettingOnTheLogger) {
          },
          10,
          [](PanelGuiRig& rig) {
-             EXPECT_EQ(rig.status.GetHardStatus()[F::RecognitionName].ToText(), "0042");
+             EXPECT_EQ(rig.status.Record().GetHardStatus()[F::RecognitionName].ToText(), "0042");
          }},
         {"RecModeSetCommand", "RecModeFrame", 3240, 630,
          [](PanelGuiRig& rig, RecStartForm* form) {

@@ -128,7 +128,7 @@ TEST_F(ConnectAndReadTest, ANewLoggerStartsWithoutTheLastOnesCorrection) {
     ASSERT_NE(status.Correction().Gain(), 1.0);
     QFile::remove(QDir(bus).filePath("logger.device"));
     status.CheckDevicePresence();
-    ASSERT_EQ(status.GetConnectionState(), 0);
+    ASSERT_EQ(status.Presence().GetConnectionState(), 0);
     firmware.SetFirmwareVersion({0, 1});  // reads no correction values
     ConnectLogger(3);
     EXPECT_EQ(status.Correction().Gain(), 1.0);

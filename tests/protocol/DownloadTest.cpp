@@ -180,7 +180,7 @@ TEST_F(DownloadTest, EveryBlockMustHoldWhatItWasAskedFor) {
 }
 
 TEST_F(DownloadTest, FahrenheitChannels) {
-    status.SaveTempMode(1);
+    status.TempUnit().SaveTempMode(1);
     Preload(3, 0, {false, 10}, start_);
     ConnectLogger();
     Request(kStopAndDownload);

@@ -29,7 +29,7 @@ class FramesTest : public ProtocolRig {
     }
 
     QStringList Run(std::uint16_t op, const HardStatus& record) {
-        status.SetRecordSettings(record);
+        status.Record().SetRecordSettings(record);
         const std::size_t mark = port.frames.size();
         frontend.log.clear();
         Request(op);

@@ -25,33 +25,33 @@ TEST_F(OperationChainTest, AWholeDownloadThroughTheSignals) {
     rec.interval = {false, 2};
     rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
     firmware.Preload(rec);
-    QSignalSpy connected(&status, &ApplicationStatus::LoggerConnected);
-    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
+    QSignalSpy connected(&status.Presence(), &LoggerPresence::LoggerConnected);
+    QSignalSpy ended(&status.Chain(), &OperationChain::OperationChainEnded);
     ConnectLogger();
     ASSERT_EQ(connected.count(), 1);
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(LastChain(ended).operation, kConnect);
     EXPECT_EQ(LastChain(ended).outcome, Outcome::Succeeded);
 
-    QSignalSpy published(&status, &ApplicationStatus::HardStatusPublished);
-    QSignalSpy progress(&status, &ApplicationStatus::ProgressChanged);
+    QSignalSpy published(&status.Record(), &LoggerRecord::HardStatusPublished);
+    QSignalSpy progress(&status.Progress(), &ProgressLogic::ProgressChanged);
     QSignalSpy ready(&status, &ApplicationStatus::DataSetReady);
     // The progress timer ticks between blocks (the fake port answers faster than its 100 ms).
     before_reply = [this](const QByteArray& frame) {
         if (frame.startsWith("21")) {
-            status.ProgressTick();
+            status.Progress().ProgressTick();
         }
         return QByteArray();
     };
     status.RequestOperation(kStopAndDownload);
-    EXPECT_TRUE(status.ChainRunning());
+    EXPECT_TRUE(status.Chain().ChainRunning());
     ASSERT_TRUE(ended.wait(60000));
 
     const ChainResult result = LastChain(ended);
     EXPECT_EQ(result.operation, kStopAndDownload);
     EXPECT_EQ(result.outcome, Outcome::Succeeded);
     EXPECT_FALSE(result.message.has_value());
-    EXPECT_FALSE(status.ChainRunning());
+    EXPECT_FALSE(status.Chain().ChainRunning());
 
     // The read after the stop, then the downloaded mark.
     ASSERT_EQ(published.count(), 2);
@@ -95,7 +95,7 @@ TEST_F(OperationChainTest, TypedOutcomes) {
         before_reply = nullptr;
         ConnectLogger();
         before_reply = c.reply;
-        QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
+        QSignalSpy ended(&status.Chain(), &OperationChain::OperationChainEnded);
         Request(c.op);
         ASSERT_EQ(ended.count(), 1);
         const ChainResult result = LastChain(ended);
@@ -115,8 +115,8 @@ TEST_F(OperationChainTest, TypedOutcomes) {
 // nothing a second time.
 TEST_F(OperationChainTest, UnpluggingEndsTheChainAsNotConnected) {
     ConnectLogger();
-    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
-    QSignalSpy left(&status, &ApplicationStatus::LoggerDisconnected);
+    QSignalSpy ended(&status.Chain(), &OperationChain::OperationChainEnded);
+    QSignalSpy left(&status.Presence(), &LoggerPresence::LoggerDisconnected);
     before_reply = [](const QByteArray&) { return QByteArray(""); };
     status.RequestOperation(kReadInformation);
     ASSERT_TRUE(SimulatedBus::RemoveDevice(bus, QStringLiteral("logger")));
@@ -139,7 +139,7 @@ TEST_F(OperationChainTest, UnpluggedAndBackDuringADownloadLeavesNoProgressUp) {
     rec.start = DayNumberFromParts(2019, 1, 11, 9, 0, 0);
     firmware.Preload(rec);
     ConnectLogger();
-    QSignalSpy ended(&status, &ApplicationStatus::OperationChainEnded);
+    QSignalSpy ended(&status.Chain(), &OperationChain::OperationChainEnded);
     int blocks = 0;
     before_reply = [this, &blocks](const QByteArray& frame) {
         if (frame.startsWith("21") && ++blocks == 2) {
@@ -175,7 +175,7 @@ TEST_F(OperationChainTest, UnpluggedAndBackBeforeTheFirstBlockLeavesNoProgressUp
     bool done = false;
     // The read after the stop is published and the block requests start at once: the logger
     // goes and comes back while the first of them waits.
-    QObject::connect(&status, &ApplicationStatus::HardStatusPublished, &status, [this, &done] {
+    QObject::connect(&status.Record(), &LoggerRecord::HardStatusPublished, &status, [this, &done] {
         if (done) {
             return;
         }
@@ -190,7 +190,7 @@ TEST_F(OperationChainTest, UnpluggedAndBackBeforeTheFirstBlockLeavesNoProgressUp
     status.RequestOperation(kStopAndDownload);
     RunUntilIdle();
     EXPECT_TRUE(done);
-    EXPECT_FALSE(status.ChainRunning());
+    EXPECT_FALSE(status.Chain().ChainRunning());
     EXPECT_FALSE(status.ProgressShown());
     EXPECT_FALSE(frontend.progress_shown);
     EXPECT_EQ(frontend.log.filter("main:").last(), "main:1");

@@ -12,5 +12,5 @@
 class ProtocolRig : public testing::Test, public FirmwareRig<RecordingFrontend> {
   protected:
     const HardStatus& Working() { return status.Protocol().WorkingHardStatus(); }
-    HardStatus Published() { return status.GetHardStatus(); }
+    HardStatus Published() { return status.Record().GetHardStatus(); }
 };

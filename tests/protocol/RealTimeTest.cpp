@@ -57,7 +57,7 @@ TEST_F(RealTimeTest, FirstAndLaterSamplesCelsiusAndFahrenheit) {
     EXPECT_EQ(first.channels[2].values, std::vector<double>{18.33});
     EXPECT_EQ(first.hard_stat[HardStatusField::ModelName].text(), "VRN10-TH");
 
-    status.SaveTempMode(1);
+    status.TempUnit().SaveTempMode(1);
     Request(kRealTimeNext);
     ASSERT_EQ(window_.later.size(), 1u);
     const auto& next = window_.later[0];

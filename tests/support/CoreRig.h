@@ -25,7 +25,9 @@ class CoreRig {
     static constexpr int kIdleBoundMs = 60000;
 
     // tick_step: how far the hand-set tick moves at each read, so that waits on it end at once.
-    explicit CoreRig(std::uint32_t tick_step = 20) : clock(0, tick_step) {}
+    explicit CoreRig(std::uint32_t tick_step = 20) : clock(0, tick_step) {
+        frontend.Listen(status);
+    }
 
     // Serves events at least once (so a request that started nothing is served too), then until
     // no chain is in flight and no command run is under way, as the core announces it.

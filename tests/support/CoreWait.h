@@ -10,13 +10,13 @@
 template <typename Condition>
 bool WaitForCore(ApplicationStatus& status, Condition done, int bound_ms) {
     return SignalWait(bound_ms)
-        .On(&status, &ApplicationStatus::OperationChainEnded)
-        .On(&status, &ApplicationStatus::CommandRunEnded)
-        .On(&status, &ApplicationStatus::LoggerConnected)
-        .On(&status, &ApplicationStatus::LoggerDisconnected)
-        .On(&status, &ApplicationStatus::ProgressChanged)
-        .On(&status, &ApplicationStatus::ProgressClosed)
-        .On(&status, &ApplicationStatus::HardStatusPublished)
+        .On(&status.Chain(), &OperationChain::OperationChainEnded)
+        .On(&status.Chain(), &OperationChain::CommandRunEnded)
+        .On(&status.Presence(), &LoggerPresence::LoggerConnected)
+        .On(&status.Presence(), &LoggerPresence::LoggerDisconnected)
+        .On(&status.Progress(), &ProgressLogic::ProgressChanged)
+        .On(&status.Progress(), &ProgressLogic::ProgressClosed)
+        .On(&status.Record(), &LoggerRecord::HardStatusPublished)
         .On(&status, &ApplicationStatus::DataSetReady)
         .Until(done);
 }
@@ -26,7 +26,7 @@ inline bool WaitUntilLoggerRead(ApplicationStatus& status, int bound_ms) {
     return WaitForCore(
         status,
         [&status] {
-            return status.GetConnectionState() == 1 && !status.ChainRunning() &&
+            return status.Presence().GetConnectionState() == 1 && !status.Chain().ChainRunning() &&
                    !status.Engine().IsRunning();
         },
         bound_ms);

@@ -40,7 +40,7 @@ class FirmwareRig : public FirmwareRigRecords, public CoreRig<FrontendType> {
             }
             return firmware.HandleFrame(frame);
         });
-        QObject::connect(&this->status, &ApplicationStatus::OperationChainEnded,
+        QObject::connect(&this->status.Chain(), &OperationChain::OperationChainEnded,
                          [this](const ChainResult& result) { chains.push_back(result); });
     }
 

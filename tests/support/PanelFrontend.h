@@ -1,5 +1,5 @@
-// PanelFrontend: a test front end that hands refresh and enable to the panel under test, as the
-// main window does, and records everything else in a RecordingFrontend.
+// PanelFrontend: a test front end that hands the core's panel news (refresh and enable) to the
+// panel under test, as the desktop does, and records everything in a RecordingFrontend.
 #pragma once
 
 #include <functional>
@@ -8,31 +8,31 @@
 
 class PanelFrontend final : public Frontend {
   public:
-    void EnablePanel(bool enabled) override {
-        recorder.EnablePanel(enabled);
-        if (enable_panel) {
-            enable_panel(enabled);
-        }
-    }
-    void UpdatePindleInfomation() override {
-        recorder.UpdatePindleInfomation();
-        if (update_panel) {
-            update_panel();
-        }
+    // The recorder writes the news down first; the panel then shows it.
+    void Listen(ApplicationStatus& status) {
+        recorder.Listen(status);
+        QObject::connect(&status.Chain(), &OperationChain::PanelEnabled, &listening_,
+                         [this](bool enabled) {
+                             if (enable_panel) {
+                                 enable_panel(enabled);
+                             }
+                         });
+        QObject::connect(&status.Record(), &LoggerRecord::LoggerStateChanged, &listening_, [this] {
+            if (update_panel) {
+                update_panel();
+            }
+        });
     }
     void EnableMainWindow(bool enabled) override { recorder.EnableMainWindow(enabled); }
     void ShowMessage(const QString& text) override { recorder.ShowMessage(text); }
     bool AskYesNo(const QString& text) override { return recorder.AskYesNo(text); }
     void SetBusyPointer(bool busy) override { recorder.SetBusyPointer(busy); }
-    void ShowProgress(double rate, const QString& message, const QString& title) override {
-        recorder.ShowProgress(rate, message, title);
-    }
-    void CloseProgress() override { recorder.CloseProgress(); }
-    void LowerMainWindow() override { recorder.LowerMainWindow(); }
     void RaiseMainWindow() override { recorder.RaiseMainWindow(); }
-    void OpenDataWindow(const DataSet& data) override { recorder.OpenDataWindow(data); }
 
     RecordingFrontend recorder;
     std::function<void()> update_panel;
     std::function<void(bool)> enable_panel;
+
+  private:
+    QObject listening_;  // the connections to the core end with this object
 };

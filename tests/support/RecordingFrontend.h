@@ -1,5 +1,6 @@
-// RecordingFrontend: a front end for tests that writes down every call, in order, and answers
-// Yes/No questions from a queue (No when the queue is empty).
+// RecordingFrontend: a front end for tests that writes down every call and, once it listens to
+// the core, every piece of news the core announces, in one log in the order they came; it
+// answers Yes/No questions from a queue (No when the queue is empty).
 #pragma once
 
 #include <QString>
@@ -7,13 +8,31 @@
 #include <deque>
 #include <functional>
 
+#include "app/ApplicationStatus.h"
 #include "app/Frontend.h"
 #include "common/DataSet.h"
 
 class RecordingFrontend final : public Frontend {
   public:
-    void EnablePanel(bool enabled) override { Log(QStringLiteral("panel:%1").arg(enabled)); }
-    void UpdatePindleInfomation() override { Log(QStringLiteral("update")); }
+    // Writes down the core's news from now on (the panel's enablement and refresh, progress,
+    // new data windows), as the desktop's front end shows them.
+    void Listen(ApplicationStatus& status) {
+        QObject::connect(&status.Chain(), &OperationChain::PanelEnabled, &listening_,
+                         [this](bool enabled) { EnablePanel(enabled); });
+        QObject::connect(&status.Record(), &LoggerRecord::LoggerStateChanged, &listening_,
+                         [this] { UpdatePindleInfomation(); });
+        QObject::connect(&status.Progress(), &ProgressLogic::ProgressChanged, &listening_,
+                         [this](double rate, const QString& message) {
+                             ShowProgress(rate, message, ApplicationStatus::AppTitle());
+                         });
+        QObject::connect(&status.Progress(), &ProgressLogic::ProgressClosed, &listening_,
+                         [this] { CloseProgress(); });
+        QObject::connect(&status, &ApplicationStatus::DataSetReady, &listening_,
+                         [this](const DataSet& data) { OpenDataWindow(data); });
+    }
+
+    void EnablePanel(bool enabled) { Log(QStringLiteral("panel:%1").arg(enabled)); }
+    void UpdatePindleInfomation() { Log(QStringLiteral("update")); }
     void EnableMainWindow(bool enabled) override { Log(QStringLiteral("main:%1").arg(enabled)); }
     void ShowMessage(const QString& text) override {
         messages << text;
@@ -34,19 +53,18 @@ class RecordingFrontend final : public Frontend {
         return answer;
     }
     void SetBusyPointer(bool busy) override { Log(QStringLiteral("busy:%1").arg(busy)); }
-    void ShowProgress(double rate, const QString& message, const QString& title) override {
+    void ShowProgress(double rate, const QString& message, const QString& title) {
         last_progress_rate = rate;
         last_progress_message = message;
         last_progress_title = title;
         progress_shown = true;
     }
-    void CloseProgress() override {
+    void CloseProgress() {
         progress_shown = false;
         Log(QStringLiteral("progress-close"));
     }
-    void LowerMainWindow() override {}
     void RaiseMainWindow() override {}
-    void OpenDataWindow(const DataSet& data) override {
+    void OpenDataWindow(const DataSet& data) {
         opened_windows.push_back(data);
         Log(QStringLiteral("open-window"));
     }
@@ -71,4 +89,6 @@ class RecordingFrontend final : public Frontend {
 
   private:
     void Log(const QString& entry) { log << entry; }
+
+    QObject listening_;  // the connections to the core end with this object
 };
