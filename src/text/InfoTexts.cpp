@@ -2,8 +2,8 @@
 // file and the printout show them.
 #include "text/InfoTexts.h"
 
-#include "common/TempMode.h"
 #include "common/Format.h"
+#include "common/TempMode.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -25,7 +25,8 @@ QString AlarmText(const FieldValue& sw, const FieldValue& celsius, const FieldVa
     if (!limit.IsNumber()) {
         return QString();
     }
-    return FormatNumber(limit.ToReal(), MessageText(12)) + MessageText(temp_mode == kFahrenheit ? 10 : 15);
+    return FormatNumber(limit.ToReal(), MessageText(12)) +
+           MessageText(temp_mode == kFahrenheit ? 10 : 15);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/Identity.h"
+#include "text/AddedMessages.h"
 #include "text/MessageTable.h"
 
 namespace {
@@ -176,7 +177,14 @@ QString MessageText(int language, int key) {
     if (key == 18 || (key >= 19 && key <= 21) || key == 110) {
         return BuiltMessage(language, key);
     }
-    return Lookup(FixedMessageEntries(), language, key);
+    for (const auto table : {FixedMessageEntries(), DataWindowMessageEntries(),
+                             DialogMessageEntries(), ShellMessageEntries()}) {
+        const QString text = Lookup(table, language, key);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return QString();
 }
 
 QString StatusWord(int key) {

@@ -13,7 +13,8 @@ enum class Language : int { Japanese = 0, English = 1 };
 // The language in force: always Japanese (0).
 int CurrentLanguage();
 
-// Captions, menu items, messages and format patterns, keys 1..126.
+// Captions, menu items, messages and format patterns, keys 1..126, and the texts added after
+// them (AddedMessages.h).
 QString MessageText(int key);
 QString MessageText(int language, int key);
 

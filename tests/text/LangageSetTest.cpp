@@ -1,6 +1,9 @@
 // The text catalogue: exact texts, both languages, built texts and keys the tables do not hold.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "text/AddedMessages.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -55,7 +58,7 @@ TEST(MessageText, ExactTextsKeepTheirSpacingAndWidth) {
 
 TEST(MessageText, HoldsExactly124KeysAndNothingElse) {
     int held = 0;
-    for (int key = -5; key <= 200; ++key) {
+    for (int key = -5; key < 200; ++key) {
         const bool has_text = !MessageText(key).isEmpty();
         held += has_text ? 1 : 0;
         const bool expected = key >= 1 && key <= 126 && key != 39 && key != 106;
@@ -68,6 +71,31 @@ TEST(MessageText, HoldsExactly124KeysAndNothingElse) {
     EXPECT_TRUE(MessageText(-1, 45).isEmpty());
     EXPECT_FALSE(MessageText(18).isEmpty());
     EXPECT_EQ(MessageText(18), MessageText(1, 18));
+}
+
+// The texts added after the first 126 keep to their part's range, each key once, both languages.
+TEST(MessageText, AddedTextsKeepToTheirRangesInBothLanguages) {
+    struct Table {
+        std::span<const CatalogueEntry> entries;
+        int first;
+        int last;
+    };
+    const Table tables[] = {{DataWindowMessageEntries(), 200, 249},
+                            {DialogMessageEntries(), 250, 299},
+                            {ShellMessageEntries(), 300, 349}};
+    std::set<int> keys;
+    for (const Table& table : tables) {
+        for (const CatalogueEntry& entry : table.entries) {
+            EXPECT_GE(entry.key, table.first);
+            EXPECT_LE(entry.key, table.last);
+            EXPECT_TRUE(keys.insert(entry.key).second) << "key " << entry.key << " twice";
+            EXPECT_EQ(MessageText(entry.key), QString::fromUtf8(entry.japanese)) << entry.key;
+            EXPECT_EQ(MessageText(1, entry.key), QString::fromUtf8(entry.english)) << entry.key;
+            EXPECT_FALSE(MessageText(entry.key).isEmpty()) << entry.key;
+            EXPECT_FALSE(MessageText(1, entry.key).isEmpty()) << entry.key;
+        }
+    }
+    EXPECT_TRUE(MessageText(350).isEmpty());
 }
 
 TEST(StatusWord, NumericKeysTheEmptyKeyAndWrongKinds) {

@@ -1,0 +1,15 @@
+// The texts added to the catalogue after its first 126 entries, in both languages, kept in one
+// table per part of the program so that each part's texts stand together:
+//   200..249  the data window's names and descriptions for screen readers
+//   250..299  the operation panel's, the dialogs' and the main window's names and descriptions
+//   300..349  the main window's own messages (the recovery of a real-time run, …)
+// MessageText finds them like the first 126.
+#pragma once
+
+#include <span>
+
+#include "text/MessageTable.h"
+
+std::span<const CatalogueEntry> DataWindowMessageEntries();
+std::span<const CatalogueEntry> DialogMessageEntries();
+std::span<const CatalogueEntry> ShellMessageEntries();
