@@ -124,8 +124,10 @@ void GuiFrontend::ShowProgress(double rate, const QString& message) {
     }
     message_form_->Disp_ProgressRatio(rate, message, AppTitle());
     // The progress window is put above the main window rather than the main window sent behind
-    // every other program's windows.
-    if (message_form_->isVisible()) {
+    // every other program's windows; but not above a message box or a question that is showing
+    // (its buttons would be hidden): it comes up again at the next refresh after the box.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (message_form_->isVisible() && (modal == nullptr || modal == message_form_.get())) {
         message_form_->raise();
     }
 }

@@ -28,6 +28,12 @@
 
 namespace {
 
+// The catalogue's texts of the recovery of a real-time run a crash left behind.
+constexpr int kJournalNotReadText = 307;
+constexpr int kJournalMovedText = 308;
+constexpr int kJournalNotMovedText = 309;
+constexpr int kJournalRestoredText = 310;
+
 double PixelsToTwips(int pixels) {
     return Twips::FromPixels(pixels);
 }
@@ -199,6 +205,12 @@ QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
     app_->Progress().SetFillingDataForm(form);
     form->AllDataSet(data_set);
     app_->Progress().SetFillingDataForm(nullptr);
+    // The new window is the active one, also while the program is not the active application
+    // (files handed over by a second start): the window list and its menu mark it, not the
+    // window it covers.
+    if (!guard.isNull() && guard->isVisible()) {
+        mdi_area_->setActiveSubWindow(guard.data());
+    }
     return guard.data();
 }
 
@@ -235,10 +247,10 @@ bool MainForm::RecoverJournal(const QString& path) {
     }
     if (journal.outcome == ReadResult::Outcome::Rejected) {
         const auto aside = RealTimeJournal::SetAside(path);
-        QString text = QStringLiteral("前回のリアルタイム測定の記録を読み込めませんでした（%1）。")
-                           .arg(RealTimeJournal::ProblemText(journal, true));
-        text += aside ? QStringLiteral("\n記録は %1 に移しました。").arg(*aside)
-                      : QStringLiteral("\n記録 %1 を移せませんでした。").arg(path);
+        QString text =
+            MessageText(kJournalNotReadText).arg(RealTimeJournal::ProblemText(journal, true));
+        text += aside ? MessageText(kJournalMovedText).arg(*aside)
+                      : MessageText(kJournalNotMovedText).arg(path);
         frontend_->ShowMessage(text);
         return false;
     }
@@ -253,10 +265,7 @@ bool MainForm::RecoverJournal(const QString& path) {
     }
     form->HoldRecoveredJournal(claim);
     if (journal.torn_end) {
-        frontend_->ShowMessage(
-            QStringLiteral("前回のリアルタイム測定を%1点まで復元しました。最後の測定値は書きかけ"
-                           "だったため除きました。")
-                .arg(journal.data.SampleCount()));
+        frontend_->ShowMessage(MessageText(kJournalRestoredText).arg(journal.data.SampleCount()));
     }
     return true;
 }

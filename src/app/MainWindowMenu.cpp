@@ -68,6 +68,9 @@ void MainForm::RebuildWindowMenu() {
     for (int i = 0; i < menu.entries.size(); ++i) {
         QAction* entry = items[kFirstWindowItem + i];
         entry->setText(menu.entries[i]);
+        // Only the active window's entry carries a mark: an entry that could be checked draws an
+        // empty box beside it in some styles.
+        entry->setCheckable(i == menu.checked);
         entry->setChecked(i == menu.checked);
         entry->setVisible(true);
     }
@@ -78,7 +81,14 @@ void MainForm::WindowMenuClicked(int item) {
     if (item == kTileItem) {
         TileChildWindows();
     } else if (item == kCascadeItem) {
+        // The operation panel is a window of fixed size: it takes its place in the cascade but
+        // keeps its size.
+        const bool panel_shown = PanelVisible() && !panel_sub_->isMinimized();
+        const QSize panel_size = panel_shown ? panel_sub_->size() : QSize();
         mdi_area_->cascadeSubWindows();
+        if (panel_shown) {
+            panel_sub_->resize(panel_size);
+        }
     } else if (item == kSelectItem) {
         QList<QMdiSubWindow*> windows;
         for (const QPointer<QMdiSubWindow>& w : window_list_) {
@@ -104,16 +114,29 @@ void MainForm::WindowMenuClicked(int item) {
 }
 
 void MainForm::TileChildWindows() {
-    // Side by side, the front window leftmost; minimised windows keep their place.
+    // Side by side, the front window leftmost; minimised windows keep their place. The operation
+    // panel, a window of fixed size, goes first at its own size and the others share the rest.
     QList<QMdiSubWindow*> windows;
+    const bool panel_tiled = PanelVisible() && !panel_sub_->isMinimized();
     const QList<QMdiSubWindow*> stacking = mdi_area_->subWindowList(QMdiArea::StackingOrder);
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-        if (!(*it)->isHidden() && !(*it)->isMinimized()) {
+        if (!(*it)->isHidden() && !(*it)->isMinimized() && *it != panel_sub_) {
             windows << *it;
         }
     }
-    const std::vector<QRect> rects =
-        TileSideBySide(mdi_area_->viewport()->size(), static_cast<int>(windows.size()));
+    const QSize area = mdi_area_->viewport()->size();
+    const int count = static_cast<int>(windows.size());
+    std::vector<QRect> rects;
+    if (panel_tiled) {
+        if (panel_sub_->isMaximized()) {
+            panel_sub_->showNormal();
+        }
+        rects = TileBesideFixed(area, panel_sub_->size(), count);
+        panel_sub_->move(rects.front().topLeft());
+        rects.erase(rects.begin());
+    } else {
+        rects = TileSideBySide(area, count);
+    }
     for (int i = 0; i < windows.size(); ++i) {
         if (windows[i]->isMaximized()) {
             windows[i]->showNormal();

@@ -20,6 +20,20 @@ WindowMenuItems WindowMenuFor(const QStringList& captions, int active_index) {
     return items;
 }
 
+std::vector<QRect> TileBesideFixed(QSize area, QSize fixed, int count) {
+    std::vector<QRect> rects{QRect(QPoint(0, 0), fixed)};
+    const int rest = area.width() - fixed.width();
+    if (rest < std::max(count, 1)) {
+        const std::vector<QRect> columns = TileSideBySide(area, count);
+        rects.insert(rects.end(), columns.begin(), columns.end());
+        return rects;
+    }
+    for (QRect column : TileSideBySide(QSize(rest, area.height()), count)) {
+        rects.push_back(column.translated(fixed.width(), 0));
+    }
+    return rects;
+}
+
 std::vector<QRect> TileSideBySide(QSize area, int count) {
     std::vector<QRect> rects;
     if (count <= 0 || area.isEmpty()) {

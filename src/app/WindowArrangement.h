@@ -46,3 +46,9 @@ WindowMenuItems WindowMenuFor(const QStringList& captions, int active_index);
 // Side-by-side tiling: count columns across the area, each of the full height; the widths share
 // the area's width, the leftmost columns taking the pixels that do not divide evenly.
 std::vector<QRect> TileSideBySide(QSize area, int count);
+
+// Tiling beside a window of fixed size (the operation panel): it is placed first, at the top left
+// at its own size, and the count columns share what is left to its right. Where nothing is left
+// (the fixed window as wide as the area), the columns share the whole area as if it were not
+// there. The first rectangle is the fixed window's.
+std::vector<QRect> TileBesideFixed(QSize area, QSize fixed, int count);

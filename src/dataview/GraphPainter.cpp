@@ -278,8 +278,13 @@ void DrawValueLabels(QPainter& p, const QFontMetricsF& fm, const PixelMap& m, co
                      const std::vector<double>& grid_values, double step) {
     const double line_height = fm.height();
     const QString value_pattern = step < 1 ? MessageText(12) : MessageText(11);
+    const auto label_width = [&fm](const QString& label) {
+        return fm.horizontalAdvance(label + QLatin1Char(' '));
+    };
     for (double v : grid_values) {
-        const QString text = FormatNumber(v, value_pattern) + QLatin1Char(' ');
+        const QString text =
+            GraphScale::FittedValueLabel(v, value_pattern, e.left_px, label_width) +
+            QLatin1Char(' ');
         DrawTextAt(p, fm, e.left_px - fm.horizontalAdvance(text), m.Y(v) - line_height / 2, text);
     }
 }

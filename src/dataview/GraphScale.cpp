@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "common/Format.h"
+
 namespace GraphScale {
 
 namespace {
@@ -93,6 +95,26 @@ std::vector<double> GridValues(double shown_top, double shown_bottom, double ste
         v = next;
     }
     return values;
+}
+
+QString FittedValueLabel(double value, const QString& pattern, double room,
+                         const std::function<double(const QString&)>& width) {
+    const QString plain = FormatNumber(value, pattern);
+    if (width(plain) <= room) {
+        return plain;
+    }
+    QString shortest;
+    for (int digits = 6; digits >= 1; --digits) {
+        shortest = QString::number(value, 'g', digits).toUpper();
+        if (!shortest.contains(u'E')) {
+            // Few enough digits to show without an exponent: it did not fit as it is.
+            shortest = QString::number(value, 'E', digits - 1);
+        }
+        if (width(shortest) <= room) {
+            return shortest;
+        }
+    }
+    return shortest;
 }
 
 }  // namespace GraphScale

@@ -3,7 +3,9 @@
 // Lengths in pixels are measured by the caller in the graph's font and handed in.
 #pragma once
 
+#include <QString>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "dataview/DateSteps.h"
@@ -47,5 +49,12 @@ inline constexpr std::size_t kMostGridValues = 100'000;
 // The grid values from the first one up to the shown top, each rounded to one decimal. The walk
 // stops when the step is not finite or does not move the value, and at kMostGridValues values.
 std::vector<double> GridValues(double shown_top, double shown_bottom, double step);
+
+// The text of a value label that fits in room pixels, as width measures a label: the value in its
+// pattern ("0" or "0.0"), or where that is wider than the room (a value such as 1E+20, whose
+// digits would be cut at the left edge), the value in exponent form with as many significant
+// digits as fit, at least one ("1E+20").
+QString FittedValueLabel(double value, const QString& pattern, double room,
+                         const std::function<double(const QString&)>& width);
 
 }  // namespace GraphScale

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "dataview/DataSetInfo.h"
+#include "text/LangageSet.h"
 
 namespace RealTimeJournal {
 
@@ -27,6 +28,15 @@ constexpr std::uint32_t kMaxHeaderSize = 64 * 1024;
 constexpr std::size_t kMaxChannels = 64;
 // Buffered records go out at this size even within the second.
 constexpr qsizetype kBufferLimit = 64 * 1024;
+
+// The catalogue's texts of a journal that does not read, and of one that cannot be written.
+constexpr int kUnreadableText = 300;
+constexpr int kNotAJournalText = 301;
+constexpr int kUnknownVersionText = 302;
+constexpr int kBadHeaderText = 303;
+constexpr int kBadRecordText = 304;
+constexpr int kNoSampleText = 305;
+constexpr int kWriteFailedText = 306;
 
 // The information fields kept: what a data window shows of a real-time run and what a data file
 // writes in its head.
@@ -513,23 +523,20 @@ ReadResult Read(const QString& path) {
 }
 
 QString ProblemText(const ReadResult& result, bool japanese) {
-    const auto say = [japanese](const char* en, const char* ja) {
-        return QString::fromUtf8(japanese ? ja : en);
-    };
+    const int language = static_cast<int>(japanese ? Language::Japanese : Language::English);
     switch (result.problem) {
         case Problem::Unreadable:
-            return say("the file cannot be read", "ファイルを読めません");
+            return MessageText(language, kUnreadableText);
         case Problem::NotAJournal:
-            return say("not a real-time journal", "リアルタイム測定の記録ファイルではありません");
+            return MessageText(language, kNotAJournalText);
         case Problem::UnknownVersion:
-            return say("a journal of an unknown format version", "形式の版が不明です");
+            return MessageText(language, kUnknownVersionText);
         case Problem::BadHeader:
-            return say("its header is damaged", "先頭部分が壊れています");
+            return MessageText(language, kBadHeaderText);
         case Problem::BadRecord:
-            return say("sample %1 is damaged", "%1点目の測定値が壊れています")
-                .arg(result.bad_record);
+            return MessageText(language, kBadRecordText).arg(result.bad_record);
         case Problem::NoSample:
-            return say("it holds no complete sample", "完全な測定値がありません");
+            return MessageText(language, kNoSampleText);
         case Problem::None:
             break;
     }
@@ -537,16 +544,8 @@ QString ProblemText(const ReadResult& result, bool japanese) {
 }
 
 QString WriteFailedText(const QString& path, const QString& why, bool japanese) {
-    if (japanese) {
-        return QStringLiteral(
-                   "リアルタイム測定の記録ファイル %1 を書けません（%2）。この測定は"
-                   "プログラムが異常終了すると復元できません。測定は続けます。")
-            .arg(path, why);
-    }
-    return QStringLiteral(
-               "the journal %1 cannot be written (%2): this run cannot be recovered "
-               "after a crash; it goes on")
-        .arg(path, why);
+    const int language = static_cast<int>(japanese ? Language::Japanese : Language::English);
+    return MessageText(language, kWriteFailedText).arg(path, why);
 }
 
 std::optional<QString> SetAside(const QString& path) {

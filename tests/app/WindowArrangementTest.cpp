@@ -92,3 +92,25 @@ TEST(TileSideBySide, ColumnsShareTheWidthAndTakeTheFullHeight) {
 }
 
 }  // namespace
+
+// The operation panel keeps its size when tiled: it goes first at the top left and the other
+// windows share what is left to its right (the whole area where nothing is left).
+TEST(TileBesideFixed, ThePanelKeepsItsSizeAndTheOthersShareTheRest) {
+    struct Case {
+        QSize area;
+        QSize panel;
+        int count;
+        std::vector<QRect> expected;
+    } const cases[] = {
+        {{1000, 600}, {300, 400}, 0, {{0, 0, 300, 400}}},
+        {{1000, 600}, {300, 400}, 1, {{0, 0, 300, 400}, {300, 0, 700, 600}}},
+        {{1000, 600},
+         {300, 400},
+         3,
+         {{0, 0, 300, 400}, {300, 0, 234, 600}, {534, 0, 233, 600}, {767, 0, 233, 600}}},
+        {{300, 600}, {300, 400}, 2, {{0, 0, 300, 400}, {0, 0, 150, 600}, {150, 0, 150, 600}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TileBesideFixed(c.area, c.panel, c.count), c.expected) << c.count;
+    }
+}

@@ -159,3 +159,31 @@ TEST(GraphScale, GridWalkStopsWhenTheStepDoesNotMoveTheValue) {
 }
 
 }  // namespace
+
+// A value label too wide for the room left of the plot is shortened visibly, never cut to its
+// last digits ("0000000" for 1E+20).
+TEST(GraphScale, ValueLabelsThatDoNotFitTakeTheExponentForm) {
+    // One unit per character, and the space drawn after each label.
+    const auto width = [](const QString& label) { return static_cast<double>(label.size()) + 1.0; };
+    struct Case {
+        double value;
+        const char* pattern;
+        double room;
+        const char* label;
+    } const cases[] = {
+        {25, "0", 10, "25"},
+        {-3.4, "0.0", 10, "-3.4"},
+        {1e20, "0", 8, "1E+20"},
+        {-1e20, "0", 8, "-1E+20"},
+        {1.23456e20, "0", 8, "1.2E+20"},
+        {1e20, "0", 100, "100000000000000000000"},
+        {123456, "0", 4, "1E+05"},  // nothing fits: the shortest form
+        {1e-20, "0.0", 10, "0.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            GraphScale::FittedValueLabel(c.value, QString::fromUtf8(c.pattern), c.room, width),
+            QString::fromUtf8(c.label))
+            << c.value << " in " << c.room;
+    }
+}
