@@ -76,11 +76,19 @@ AppSettingForm::AppSettingForm(TempModeSetting& temp_unit, QWidget* parent)
         labels_[u]->setObjectName(QStringLiteral("TempModeLabel%1").arg(i));
         pictures_[u] = new TempModeUnitPicture(i, frame_);
     }
-    connect(group, &QButtonGroup::idClicked, this,
-            [this](int id) { selected_unit_ = static_cast<std::uint8_t>(id); });
+    // The unit is taken when its option becomes checked, by mouse, keys or a screen reader alike.
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            selected_unit_ = static_cast<std::uint8_t>(id);
+        }
+    });
     connect(ok_command_, &QPushButton::clicked, this, &AppSettingForm::Confirm);
     connect(cancel_command_, &QPushButton::clicked, this, &QDialog::reject);
     ok_command_->setDefault(true);
+    // Reading order: the options, then OK and Cancel (the buttons were made first).
+    setTabOrder(options_[0], options_[1]);
+    setTabOrder(options_[1], ok_command_);
+    setTabOrder(ok_command_, cancel_command_);
     LayOut();
 
     selected_unit_ = temp_unit_.GetTempMode();

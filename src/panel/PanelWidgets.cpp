@@ -1,6 +1,8 @@
 // Twips placement, the list font, the logo and the arrow pair.
 #include "panel/PanelWidgets.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
@@ -19,6 +21,11 @@ QFont PanelFont(const QFont& system_font, double points) {
     return font;
 }
 
+void ShowLabelValue(QLabel* label, const QString& value) {
+    label->setText(value);
+    label->setAccessibleDescription(value);
+}
+
 LogoPicture::LogoPicture(QWidget* parent) : QWidget(parent) {
     setAccessibleName(ProductName());
 }
@@ -33,17 +40,33 @@ ArrowPair::ArrowPair(QWidget* parent)
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     for (QToolButton* arrow : {up_, down_}) {
-        arrow->setFocusPolicy(Qt::NoFocus);
         arrow->setAutoRepeat(true);
     }
+    // One Tab stop for the pair, on the upper arrow; the Up and Down keys step from there.
+    up_->setFocusPolicy(Qt::TabFocus);
+    down_->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(up_);
+    up_->installEventFilter(this);
     connect(up_, &QToolButton::clicked, this, [this] { Q_EMIT Stepped(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { Q_EMIT Stepped(-1); });
 }
 
-void ArrowPair::SetAccessibleNames(const QString& group_name) {
-    up_->setAccessibleName(group_name + QStringLiteral(" ▲"));
-    down_->setAccessibleName(group_name + QStringLiteral(" ▼"));
+void ArrowPair::SetAccessibleNames(const QString& group_name, const QString& up_name,
+                                   const QString& down_name) {
+    up_->setAccessibleName(up_name);
+    down_->setAccessibleName(down_name);
     setAccessibleName(group_name);
+}
+
+bool ArrowPair::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == up_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Q_EMIT Stepped(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ArrowPair::resizeEvent(QResizeEvent* event) {

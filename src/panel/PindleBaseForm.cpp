@@ -217,7 +217,8 @@ void PindleBaseForm::FormSet_Real_Recoding() {
 void PindleBaseForm::Fold() {
     folded_ = true;
     setFixedSize(Twips::ToPixels(kWidth, kFoldedHeight));
-    setting_command_->setText(MessageText(8));  // "▼　各種設定　▼"
+    setting_command_->setText(MessageText(8));              // "▼　各種設定　▼"
+    setting_command_->setAccessibleName(MessageText(256));  // "各種設定を開く"
     setting_frame_->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->adjustSize();
@@ -227,7 +228,8 @@ void PindleBaseForm::Fold() {
 void PindleBaseForm::Open() {
     folded_ = false;
     setFixedSize(Twips::ToPixels(kWidth, kOpenHeight));
-    setting_command_->setText(MessageText(6));  // "▲　各種設定　▲"
+    setting_command_->setText(MessageText(6));              // "▲　各種設定　▲"
+    setting_command_->setAccessibleName(MessageText(257));  // "各種設定を閉じる"
     setting_frame_->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->adjustSize();

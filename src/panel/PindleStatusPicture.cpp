@@ -1,6 +1,8 @@
 // The operation panel's status list and its centred words, painted at font size 10.
 #include "panel/PindleStatusPicture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "app/Twips.h"
@@ -16,11 +18,63 @@ double PixelsToTwips(double pixels) {
     return Twips::FromPixels(pixels);
 }
 
+// The drawing area as screen readers see it: read-only text, one row per line, so that a reader
+// can go through the rows one by one.
+class StatusPictureAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit StatusPictureAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? Shown() : QAccessibleWidget::text(kind);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Shown().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+  private:
+    QString Shown() const { return static_cast<const PindleStatusPicture*>(widget())->Text(); }
+};
+
+QAccessibleInterface* StatusPictureAccessibleFactory(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("PindleStatusPicture") && object != nullptr &&
+        object->isWidgetType()) {
+        return new StatusPictureAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PindleStatusPicture::PindleStatusPicture(QWidget* parent) : QWidget(parent) {
     setFont(PanelFont(font(), kFontPoints));
     setAccessibleName(MessageText(19));  // "Varnel 状態"
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(&StatusPictureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factory_installed);
 }
 
 QColor PindleStatusPicture::ColourOf(StatusLine::Colour colour) {
@@ -51,15 +105,20 @@ void PindleStatusPicture::ShowWord(const QString& word, const QColor& colour) {
 }
 
 void PindleStatusPicture::Describe() {
+    const QString before = Text();
     if (!word_.isEmpty()) {
         setAccessibleDescription(word_);
-        return;
+    } else {
+        QStringList text;
+        for (const StatusLine& line : lines_) {
+            text << (line.label.isEmpty() ? line.value : line.label + u' ' + line.value);
+        }
+        setAccessibleDescription(text.join(u'\n'));
     }
-    QStringList text;
-    for (const StatusLine& line : lines_) {
-        text << (line.label.isEmpty() ? line.value : line.label + u' ' + line.value);
+    if (Text() != before && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, before, Text());
+        QAccessible::updateAccessibility(&changed);
     }
-    setAccessibleDescription(text.join(u'\n'));
 }
 
 void PindleStatusPicture::paintEvent(QPaintEvent*) {

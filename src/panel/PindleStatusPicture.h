@@ -1,5 +1,6 @@
 // PindleStatusPicture: the panel's drawing area: the status list, or one centred word ("未接続",
-// "リアルタイム測定中"); what it shows is also its accessible description, one line each.
+// "リアルタイム測定中"); what it shows is also its accessible description and its accessible text,
+// one line per row ("ﾛｸﾞ状態 記録中").
 #pragma once
 
 #include <QColor>
@@ -23,6 +24,8 @@ class PindleStatusPicture final : public QWidget {
     const std::vector<StatusLine>& Lines() const { return lines_; }
     const QString& Word() const { return word_; }
     const QColor& WordColour() const { return word_colour_; }
+    // What a screen reader reads: the word, or the rows, one line each.
+    QString Text() const { return accessibleDescription(); }
 
     // The colours of the list's values.
     static QColor ColourOf(StatusLine::Colour colour);

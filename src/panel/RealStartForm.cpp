@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "app/LoggerRecord.h"
 #include "app/Twips.h"
@@ -60,20 +61,27 @@ void RealStartForm::BuildControls() {
     }
     action_command_[0]->setDefault(true);
 
-    connect(sec_option_, &QRadioButton::clicked, this, [this] {
-        choice_.SelectUnit(RecordSetupRules::kSeconds);
-        ShowInterval();
-    });
-    connect(min_option_, &QRadioButton::clicked, this, [this] {
-        choice_.SelectUnit(RecordSetupRules::kMinutes);
-        ShowInterval();
-    });
+    // The unit options act when they become checked, by mouse, keys or a screen reader alike.
+    for (QRadioButton* option : {sec_option_, min_option_}) {
+        const int unit =
+            option == min_option_ ? RecordSetupRules::kMinutes : RecordSetupRules::kSeconds;
+        connect(option, &QRadioButton::toggled, this, [this, unit](bool checked) {
+            if (checked) {
+                choice_.SelectUnit(unit);
+                ShowInterval();
+            }
+        });
+    }
     connect(action_command_[0], &QPushButton::clicked, this, [this] { Finish(true); });
     connect(action_command_[1], &QPushButton::clicked, this, [this] { Finish(false); });
 }
 
 void RealStartForm::ShowInterval() {
-    (choice_.Unit() == RecordSetupRules::kMinutes ? min_option_ : sec_option_)->setChecked(true);
+    QRadioButton* option = choice_.Unit() == RecordSetupRules::kMinutes ? min_option_ : sec_option_;
+    {
+        const QSignalBlocker quiet(option);
+        option->setChecked(true);
+    }
     interval_combo_->clear();
     interval_combo_->addItems(choice_.Entries());
     interval_combo_->setCurrentIndex(choice_.SelectedIndex());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/Frontend.h"
 #include "app/LoggerRecord.h"
@@ -132,11 +133,17 @@ void RecStartForm::BuildModeAndInterval() {
     loop_option_ =
         NewOption(rec_mode_frame_, QStringLiteral("RecModelLoopOption"), StatusWord(kLoop));
     PlaceTwips(loop_option_, 1740, 270, 1440, 300);
-    connect(one_time_option_, &QRadioButton::clicked, this, [this] {
-        record_[HardStatusField::RecordModeSetting] = FieldValue::Integer(kOneTime);
+    // Options act when they become checked, by mouse, keys or a screen reader alike.
+    connect(one_time_option_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            record_[HardStatusField::RecordModeSetting] = FieldValue::Integer(kOneTime);
+        }
     });
-    connect(loop_option_, &QRadioButton::clicked, this,
-            [this] { record_[HardStatusField::RecordModeSetting] = FieldValue::Integer(kLoop); });
+    connect(loop_option_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            record_[HardStatusField::RecordModeSetting] = FieldValue::Integer(kLoop);
+        }
+    });
 
     interval_frame_ = NewFrame(this, "IntervalFrame", InfoFieldLabel(3));  // "記録間隔"
     Place(interval_frame_, kIntervalFrame);
@@ -158,10 +165,16 @@ void RecStartForm::BuildModeAndInterval() {
     rec_end_date_label_->setAccessibleName(MessageText(122));  // "(15,000点日時)"
     rec_end_date_label_->setAlignment(Qt::AlignCenter);
     PlaceTwips(rec_end_date_label_, 60, 270, kIntervalFrame.width - 480, 375);
-    connect(sec_option_, &QRadioButton::clicked, this,
-            [this] { SelectIntervalUnit(RecordSetupRules::kSeconds); });
-    connect(min_option_, &QRadioButton::clicked, this,
-            [this] { SelectIntervalUnit(RecordSetupRules::kMinutes); });
+    connect(sec_option_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            SelectIntervalUnit(RecordSetupRules::kSeconds);
+        }
+    });
+    connect(min_option_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            SelectIntervalUnit(RecordSetupRules::kMinutes);
+        }
+    });
     connect(interval_combo_, &QComboBox::currentIndexChanged, this,
             [this](int index) { IntervalCombo_Click(index); });
 }
@@ -192,10 +205,20 @@ void RecStartForm::BuildAlarmGroup(bool upper) {
     PlaceTwips(c.label, 90, 705, 1335, 390);
     c.arrows = new ArrowPair(c.frame);
     c.arrows->setObjectName(QStringLiteral("Alarm%1VScroll").arg(part));
-    c.arrows->SetAccessibleNames(InfoFieldLabel(upper ? 14 : 15));
+    // "上限温度を上げる", "上限温度を下げる"; "下限温度を…"
+    c.arrows->SetAccessibleNames(InfoFieldLabel(upper ? 14 : 15), MessageText(upper ? 250 : 252),
+                                 MessageText(upper ? 251 : 253));
     PlaceTwips(c.arrows, 1485, 705, 255, 390);
-    connect(c.off, &QRadioButton::clicked, this, [this, upper] { SetAlarmSwitch(upper, false); });
-    connect(c.on, &QRadioButton::clicked, this, [this, upper] { SetAlarmSwitch(upper, true); });
+    connect(c.off, &QRadioButton::toggled, this, [this, upper](bool checked) {
+        if (checked) {
+            SetAlarmSwitch(upper, false);
+        }
+    });
+    connect(c.on, &QRadioButton::toggled, this, [this, upper](bool checked) {
+        if (checked) {
+            SetAlarmSwitch(upper, true);
+        }
+    });
     connect(c.arrows, &ArrowPair::Stepped, this,
             [this, upper](int direction) { StepAlarm(upper, direction); });
 }
@@ -211,9 +234,9 @@ void RecStartForm::BuildReservation() {
     PlaceTwips(reserve_picture_, 180, 660, 3240, 375);
     reserve_arrows_ = new ArrowPair(reserve_frame_);
     reserve_arrows_->setObjectName(QStringLiteral("ReserveDateVScroll"));
-    reserve_arrows_->SetAccessibleNames(InfoFieldLabel(17));
+    reserve_arrows_->SetAccessibleNames(InfoFieldLabel(17), MessageText(254), MessageText(255));
     PlaceTwips(reserve_arrows_, 3450, 660, 270, 375);
-    connect(reserve_check_, &QCheckBox::clicked, this,
+    connect(reserve_check_, &QCheckBox::toggled, this,
             [this](bool ticked) { ReserveCheck_Click(ticked); });
     connect(reserve_picture_, &ReserveCheckPicture::PartPressed, this,
             [this](int part) { SelectReservationPart(part); });
@@ -233,6 +256,31 @@ void RecStartForm::BuildButtons() {
                 [this, i] { ActionCommand_Click(i); });
     }
     action_command_[0]->setDefault(true);
+    SetTabOrder();
+}
+
+void RecStartForm::SetTabOrder() {
+    // Reading order: the left column from the top (clock, identification number, record mode,
+    // interval), then the right one (reservation, upper and lower alarm), then the buttons.
+    QWidget* const chain[] = {reco_name_text_,
+                              one_time_option_,
+                              loop_option_,
+                              sec_option_,
+                              min_option_,
+                              interval_combo_,
+                              reserve_check_,
+                              reserve_arrows_->UpArrow(),
+                              alarms_[0].off,
+                              alarms_[0].on,
+                              alarms_[0].arrows->UpArrow(),
+                              alarms_[1].off,
+                              alarms_[1].on,
+                              alarms_[1].arrows->UpArrow(),
+                              action_command_[0],
+                              action_command_[1]};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
 }
 
 double RecStartForm::UPPER_LOWER_MIN_WIDTH_F() {
@@ -308,8 +356,8 @@ void RecStartForm::ShowModal() {
 
 void RecStartForm::ClocksetTimer_Timer() {
     const double now = parts_.clock.NowDayNumber();
-    clock_set_label_->setText(SetupFormView::ClockText(now));
-    rec_end_date_label_->setText(SetupFormView::EndDateText(record_, now, Reservation()));
+    ShowLabelValue(clock_set_label_, SetupFormView::ClockText(now));
+    ShowLabelValue(rec_end_date_label_, SetupFormView::EndDateText(record_, now, Reservation()));
 }
 
 void RecStartForm::Tell(const QString& text) {

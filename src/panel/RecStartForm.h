@@ -62,6 +62,7 @@ class RecStartForm final : public QDialog {
     void BuildAlarmGroup(bool upper);
     void BuildReservation();
     void BuildButtons();
+    void SetTabOrder();
     void ShowSingle(SetupMode mode);
     void ShowModal();
     void ClocksetTimer_Timer();

@@ -30,11 +30,19 @@ void RecStartForm::DispHardStatus() {
     // The copy with never-set alarms OFF at their defaults and the limits to one decimal.
     record_ = PanelRules::SetupRecord(parts_.record.GetHardStatus());
     RecognitionName_INIT();
-    (Holds(record_[F::RecordModeSetting], kLoop) ? loop_option_ : one_time_option_)
-        ->setChecked(true);
+    // The controls are set quietly from the record; they act only on the user's changes.
+    QRadioButton* mode =
+        Holds(record_[F::RecordModeSetting], kLoop) ? loop_option_ : one_time_option_;
+    {
+        const QSignalBlocker quiet(mode);
+        mode->setChecked(true);
+    }
     ShowInterval();
     ShowAlarms();
-    reserve_check_->setChecked(false);
+    {
+        const QSignalBlocker quiet(reserve_check_);
+        reserve_check_->setChecked(false);
+    }
     ReserveCheck_Click(false);
 }
 
@@ -68,7 +76,11 @@ void RecStartForm::ShowInterval() {
         record_[F::IntervalUnit].ToInteger() == Rules::kMinutes ? Rules::kMinutes : Rules::kSeconds;
     // The value the unit does not offer becomes 10.
     Rules::SelectIntervalUnit(record_, unit);
-    (unit == Rules::kMinutes ? min_option_ : sec_option_)->setChecked(true);
+    QRadioButton* unit_option = unit == Rules::kMinutes ? min_option_ : sec_option_;
+    {
+        const QSignalBlocker quiet_option(unit_option);
+        unit_option->setChecked(true);
+    }
     const QStringList entries =
         Rules::IntervalEntries(unit, Rules::MinimumIntervalSeconds(record_));
     const int value = static_cast<int>(record_[F::IntervalValue].ToInteger());
@@ -104,9 +116,13 @@ void RecStartForm::ShowAlarms() {
         if (!display.present) {
             continue;
         }
-        (display.on ? c.on : c.off)->setChecked(true);
+        QRadioButton* option = display.on ? c.on : c.off;
+        {
+            const QSignalBlocker quiet(option);
+            option->setChecked(true);
+        }
         c.arrows->setEnabled(display.on);
-        c.label->setText(display.text);
+        ShowLabelValue(c.label, display.text);
     }
     alarm_frame_->setEnabled(SetupFormView::AlarmFrameEnabled(record_));
 }

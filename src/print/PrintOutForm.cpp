@@ -30,10 +30,10 @@ QString PdfEntryName() {
     return QStringLiteral("PDFファイル");
 }
 
+// Gives a control its object name; screen readers read its caption, or a name set apart.
 template <typename W>
 W* Named(W* widget, const QString& name) {
     widget->setObjectName(name);
-    widget->setAccessibleName(name);
     return widget;
 }
 
@@ -118,6 +118,7 @@ class PrintProgressPicture final : public QWidget {
     explicit PrintProgressPicture(QWidget* parent) : QWidget(parent) {}
     void SetPercent(int percent) {
         percent_ = std::clamp(percent, 0, 100);
+        setAccessibleDescription(PrintRules::ProgressText(percent_));
         update();
     }
     int Percent() const { return percent_; }
@@ -141,8 +142,8 @@ PrintOutForm::PrintOutForm(QWidget* owner, PrintRequest request)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       choose_pdf_path(&DefaultPdfPath),
       request_(std::move(request)) {
+    // Screen readers name the dialog by its title.
     setObjectName(QStringLiteral("PrintOutForm"));
-    setAccessibleName(objectName());
     setModal(true);
     BuildControls();
 
@@ -192,12 +193,15 @@ void PrintOutForm::BuildControls() {
     start_label_ = Named(new QLabel(MessageText(77), print_frame2_), "ListStartLabel");
     Twips::Place(start_label_, 240, 420, 600, 330);
     start_combo_ = Named(new QComboBox(print_frame2_), "ListStartCombo");
+    start_combo_->setAccessibleName(MessageText(77));  // "開始"
     Twips::Place(start_combo_, 840, 380, 3000, 390);
     end_label_ = Named(new QLabel(MessageText(93), print_frame2_), "ListEndLabel");
     Twips::Place(end_label_, 240, 960, 600, 330);
     end_combo_ = Named(new QComboBox(print_frame2_), "ListEndCombo");
+    end_combo_->setAccessibleName(MessageText(93));  // "終了"
     Twips::Place(end_combo_, 840, 920, 3000, 390);
     page_estimate_label_ = Named(new QLabel(print_frame2_), "ListAllPageNumLabel");
+    page_estimate_label_->setAccessibleName(MessageText(258));  // "印刷ページ数"
     Twips::Place(page_estimate_label_, 840, 1460, 3000, 330);
     range_model_ = new RangeListModel(request_.data, this);
     for (QComboBox* combo : {start_combo_, end_combo_}) {
@@ -209,9 +213,11 @@ void PrintOutForm::BuildControls() {
     auto* printers = new RefreshingCombo(printer_frame_);
     printers->before_popup = [this] { FillPrinterList(); };
     printer_combo_ = Named<QComboBox>(printers, "PrinterCombo");
+    printer_combo_->setAccessibleName(MessageText(59));  // "ﾌﾟﾘﾝﾀｰ選択"
     Twips::Place(printer_combo_, 240, 380, 3600, 390);
 
     progress_ = Named(new PrintProgressPicture(this), "PrintProgressPicture");
+    progress_->setAccessibleName(MessageText(259));  // "印刷の進み具合"
     Twips::Place(progress_, 120, 3300, 4000, 330);
 
     info_frame_ = Named(new QGroupBox(MessageText(49), this), "InfoFrame");
@@ -219,6 +225,9 @@ void PrintOutForm::BuildControls() {
     info_check_ = Named(new QCheckBox(MessageText(120), info_frame_), "InfoCheck");
     Twips::Place(info_check_, 200, 320, 3700, 330);
     info_text_ = Named(new QPlainTextEdit(info_frame_), "InfoText");
+    info_text_->setAccessibleName(MessageText(49));  // "ﾃﾞｰﾀ情報"
+    // Tab leaves the text for the buttons, as everywhere else in the dialog.
+    info_text_->setTabChangesFocus(true);
     info_text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     info_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     Twips::Place(info_text_, 200, 740, 3715, 2640);
@@ -345,8 +354,10 @@ void PrintOutForm::RefreshEstimate() {
     const int info_lines = info_check_->isChecked()
                                ? static_cast<int>(PrintRules::InfoLines(InfoTextCrLf()).size())
                                : 0;
-    page_estimate_label_->setText(
-        PrintRules::PageEstimateText(PrintRules::PageEstimate(rows, info_lines, layout_)));
+    const QString estimate =
+        PrintRules::PageEstimateText(PrintRules::PageEstimate(rows, info_lines, layout_));
+    page_estimate_label_->setText(estimate);
+    page_estimate_label_->setAccessibleDescription(estimate);
 }
 
 std::unique_ptr<QPrinter> PrintOutForm::PrinterForPrinting() {
