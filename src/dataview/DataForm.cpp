@@ -217,6 +217,8 @@ void DataForm::ToggleTopPanel() {
     panel_collapsed_ = height == 0.0;
     top_panel_->setVisible(!panel_collapsed_);
     toggle_->setText(MessageText(panel_collapsed_ ? 9 : 7));
+    // "情報を表示" / "情報を隠す": what the button does next.
+    toggle_->setAccessibleName(MessageText(panel_collapsed_ ? 210 : 209));
     LayOut();
     tab_strip_->setFocus();
 }

@@ -150,6 +150,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     void BuildPanel();
     void BuildChannelControls();
     void SetCaptions();
+    // Tab goes through the controls in reading order.
+    void SetTabOrder();
     void LayOutGraphPage();
     // DataFormGraphs.cpp: the graphs' wiring, drawing and mouse.
     void ConnectGraphControls(std::size_t c);

@@ -1,12 +1,53 @@
 // The data window's graphs: drawing them when the model's ranges change (coalesced to one redraw
 // per frame), the value and date buttons with their repeat, the fit, and the mouse on a graph
-// (drag box and read-out) handed to the model.
+// (drag box and read-out) handed to the model, and the keys on a focused graph.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <optional>
 
+#include "common/Format.h"
 #include "dataview/DataForm.h"
 #include "dataview/GraphPicture.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+// The command a key on a focused graph runs, as the button with the same sign would.
+std::optional<GraphCommand> KeyCommand(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Up:
+            return GraphCommand::ValueUp;
+        case Qt::Key_Down:
+            return GraphCommand::ValueDown;
+        case Qt::Key_Left:
+            return GraphCommand::DateLeft;
+        case Qt::Key_Right:
+            return GraphCommand::DateRight;
+        case Qt::Key_Plus:
+            return GraphCommand::ValueZoomIn;
+        case Qt::Key_Minus:
+            return GraphCommand::ValueZoomOut;
+        default:
+            return std::nullopt;
+    }
+}
+
+// What a drawing shows, for a screen reader: the statistics line and the shown dates.
+QString ShownFacts(const GraphDrawing& d, const std::vector<double>& values) {
+    const QString pattern = MessageText(25);  // "yyyy/mm/dd hh:nn:ss"
+    const QString from = FormatDate(d.dates.low, pattern);
+    const QString to = FormatDate(d.dates.high, pattern);
+    if (!d.curve.HasStatistics()) {
+        return MessageText(213).arg(from, to);
+    }
+    return MessageText(212).arg(FormatNumber(values[d.curve.smallest - 1], u"0.00"),
+                                FormatNumber(values[d.curve.largest - 1], u"0.00"),
+                                FormatNumber(d.curve.average, u"0.00"), from, to);
+}
+
+}  // namespace
 
 GraphPicture* DataForm::Graph(int c) const {
     return graph_controls_.at(static_cast<std::size_t>(c)).graph;
@@ -36,6 +77,15 @@ void DataForm::ConnectGraphControls(std::size_t c) {
     g.graph->on_move = [this, channel](const GraphNavigation::Point& p) { GraphMoved(channel, p); };
     g.graph->on_release = [this, channel](const GraphNavigation::Point& p) {
         GraphReleased(channel, p);
+    };
+    // The keys do what the buttons do, and nothing while the buttons are off.
+    g.graph->on_key = [this, channel](const QKeyEvent& event) {
+        const std::optional<GraphCommand> command = KeyCommand(event);
+        if (!command || !NavigationEnabled()) {
+            return false;
+        }
+        RunGraphCommand(*command, channel);
+        return true;
     };
 }
 
@@ -87,6 +137,11 @@ void DataForm::DrawGraph(std::size_t c) {
     in.font = graph->font();
     DrawChannelGraph(in, graph->Drawing());
     graph->PictureDrawn();
+    // Told only when it changes: a drawing that shows the same says nothing new.
+    const QString facts = ShownFacts(graph->Drawing(), Data().channels[c].values);
+    if (graph->accessibleDescription() != facts) {
+        graph->setAccessibleDescription(facts);
+    }
     // The read-out or the box of a mouse that stands still is drawn again at its next move.
 }
 

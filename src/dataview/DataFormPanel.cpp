@@ -33,8 +33,10 @@ constexpr double kTabBarHeight = 350;
 }  // namespace
 
 void DataForm::BuildControls() {
-    h_scroll_ = MakeScrollBar(this, Qt::Horizontal, QStringLiteral("WindowHScroll"));
-    v_scroll_ = MakeScrollBar(this, Qt::Vertical, QStringLiteral("WindowVScroll"));
+    h_scroll_ =
+        MakeScrollBar(this, Qt::Horizontal, QStringLiteral("WindowHScroll"), MessageText(218));
+    v_scroll_ =
+        MakeScrollBar(this, Qt::Vertical, QStringLiteral("WindowVScroll"), MessageText(219));
     viewport_ = Named(new QWidget(this), QStringLiteral("WindowPicture"));
     content_ = Named(new QWidget(viewport_), QStringLiteral("BasePicture"));
     connect(h_scroll_, &QScrollBar::valueChanged, this,
@@ -57,7 +59,8 @@ void DataForm::BuildControls() {
         DataViewWidgets::MakeCollapseToggle(content_, Twips::ToPixels(kToggleWidth, kToggleHeight));
     connect(toggle_, &QToolButton::clicked, this, &DataForm::ToggleTopPanel);
 
-    g_scroll_ = MakeScrollBar(graph_page_, Qt::Vertical, QStringLiteral("G_VScroll"));
+    g_scroll_ =
+        MakeScrollBar(graph_page_, Qt::Vertical, QStringLiteral("G_VScroll"), MessageText(220));
     connect(g_scroll_, &QScrollBar::valueChanged, this, [this](int v) {
         if (!g_scroll_->isVisible()) {
             return;
@@ -80,7 +83,9 @@ void DataForm::BuildPanel() {
     connect(top_panel_->PrintOutCommand(), &QPushButton::clicked, this, &DataForm::PrintOut);
     connect(top_panel_->FileSaveCommand(), &QPushButton::clicked, this, [this] { FileSave(); });
     connect(top_panel_->RealEndCommand(), &QPushButton::clicked, this, &DataForm::RealEnd);
-    connect(top_panel_->RealAutoCheck(), &QCheckBox::clicked, this, &DataForm::ApplyAutoScroll);
+    // Every change of the box counts once, however it came (click, Space, a screen reader's
+    // action); the window's own changes of it are made with its signals blocked.
+    connect(top_panel_->RealAutoCheck(), &QCheckBox::toggled, this, &DataForm::ApplyAutoScroll);
 }
 
 void DataForm::SetCaptions() {
@@ -91,6 +96,7 @@ void DataForm::SetCaptions() {
     tab_strip_->resize(tab_strip_->sizeHint().width(), Twips::ToPixels(kTabBarHeight));
     tab_strip_->setCurrentIndex(0);
     toggle_->setText(MessageText(7));
+    toggle_->setAccessibleName(MessageText(209));  // "情報を隠す"
 
     // The panel is as high as its design, or as its information rows need in the font in use.
     remembered_panel_height_ =
@@ -114,6 +120,38 @@ void DataForm::BuildChannelControls() {
     for (const DataViewChannelControls& g : graph_controls_) {
         // A click on the label does what a click on its box would do.
         g.label->installEventFilter(this);
+    }
+    SetTabOrder();
+}
+
+void DataForm::SetTabOrder() {
+    // Tab goes as a person reads the window: the panel's buttons, the tabs, each graph with its
+    // side buttons from the top, the channel boxes, the date buttons, fit and graph print, then
+    // the list (on the other tab).
+    std::vector<QWidget*> order = {PrintOutCommand(), FileSaveCommand(), RealEndCommand(),
+                                   RealAutoCheck(),   toggle_,           tab_strip_};
+    for (std::size_t c = 0; c < graph_controls_.size(); ++c) {
+        const DataViewChannelControls& g = graph_controls_[c];
+        order.push_back(g.graph);
+        order.push_back(g.close);
+        for (const char* name :
+             {"G_ZOOM_IN_Command", "G_ZOOM_OUT_Command", "G_UP_Command", "G_DOWN_Command"}) {
+            order.push_back(g.value_frame->findChild<QPushButton*>(QString::fromLatin1(name) +
+                                                                   QString::number(c)));
+        }
+    }
+    for (const DataViewChannelControls& g : graph_controls_) {
+        order.push_back(g.check);
+    }
+    for (const char* name : {"G_Date_Zoom_In_Command0", "G_Date_Zoom_Out_Command0",
+                             "G_Left_Command0", "G_Right_Command0"}) {
+        order.push_back(bar_.date_frame->findChild<QPushButton*>(QString::fromLatin1(name)));
+    }
+    order.push_back(bar_.fit);
+    order.push_back(bar_.print);
+    order.push_back(list_view_);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
     }
 }
 

@@ -80,13 +80,18 @@ void DataForm::BeginRealTimeView() {
     // Sized for a whole run once, so that appending never moves the columns.
     model_.ReserveForRun(RealTimeRecorder::kMaxSamples);
     top_panel_->ShowRealFrame();
-    RealAutoCheck()->setChecked(true);
+    {
+        // Ticked by the window: the ranges are set here, once.
+        const QSignalBlocker quiet(RealAutoCheck());
+        RealAutoCheck()->setChecked(true);
+    }
     SetAutoScrollRanges();
 }
 
 void DataForm::ShowAppendedSample() {
     list_view_->Append();
     ApplyAutoScroll();
+    top_panel_->RefreshRows();
     top_panel_->update();
 }
 

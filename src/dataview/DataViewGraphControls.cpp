@@ -31,31 +31,34 @@ constexpr double kBarBorder = 15;
 constexpr double kValueFrameSize = 570;
 
 // The side panel of graph c: a line on its left, the close button on top, the value buttons in
-// a frame at its bottom.
-void BuildSidePanel(DataViewChannelControls& g, const QString& n) {
+// a frame at its bottom. A screen reader reads each button as the channel's title (`title`) and
+// what the button does with its graph.
+void BuildSidePanel(DataViewChannelControls& g, const QString& n, const QString& title) {
     auto* sep = new QFrame(g.side_panel);
     sep->setObjectName(QStringLiteral("SepaGraphControlLine") + n);
-    sep->setAccessibleName(sep->objectName());
     sep->setFrameShape(QFrame::VLine);
     sep->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128);"));
     sep->setGeometry(0, 0, 2, 4000);
     const double b = DataFormLayout::kSideButtonSize;
     g.close = MakePictureButton(g.side_panel, QStringLiteral("G_Close_Command") + n,
-                                QStyle::SP_TitleBarCloseButton);
+                                MessageText(204).arg(title), QStyle::SP_TitleBarCloseButton);
     g.close->setGeometry(Twips::RectToPixels((kValueFrameSize - b) / 2, 60, b, b));
     g.value_frame = new QGroupBox(g.side_panel);
     g.value_frame->setObjectName(QStringLiteral("ValDispFrame") + n);
-    g.value_frame->setAccessibleName(g.value_frame->objectName());
+    g.value_frame->setAccessibleName(MessageText(214).arg(title));
     g.value_frame->resize(Twips::ToPixels(kValueFrameSize, kValueFrameSize));
     const auto place = [&](QPushButton* button, double left, double top) {
         button->setGeometry(Twips::RectToPixels(left, top, b, b));
     };
-    place(MakePictureButton(g.value_frame, "G_ZOOM_IN_Command" + n, QStyle::SP_CustomBase, "+"), 20,
-          20);
-    place(MakePictureButton(g.value_frame, "G_ZOOM_OUT_Command" + n, QStyle::SP_CustomBase, "-"),
-          295, 20);
-    place(MakePictureButton(g.value_frame, "G_UP_Command" + n, QStyle::SP_ArrowUp), 20, 295);
-    place(MakePictureButton(g.value_frame, "G_DOWN_Command" + n, QStyle::SP_ArrowDown), 295, 295);
+    const auto make = [&](const char* name, int spoken, QStyle::StandardPixmap icon,
+                          const QString& text) {
+        return MakePictureButton(g.value_frame, QString::fromLatin1(name) + n,
+                                 MessageText(spoken).arg(title), icon, text);
+    };
+    place(make("G_ZOOM_IN_Command", 200, QStyle::SP_CustomBase, QStringLiteral("+")), 20, 20);
+    place(make("G_ZOOM_OUT_Command", 201, QStyle::SP_CustomBase, QStringLiteral("-")), 295, 20);
+    place(make("G_UP_Command", 202, QStyle::SP_ArrowUp, QString()), 20, 295);
+    place(make("G_DOWN_Command", 203, QStyle::SP_ArrowDown, QString()), 295, 295);
 }
 
 }  // namespace
@@ -63,24 +66,24 @@ void BuildSidePanel(DataViewChannelControls& g, const QString& n) {
 DataViewChannelControls DataViewChannelControls::Build(QWidget* page, QWidget* boxes, std::size_t c,
                                                        int kind) {
     const QString n = QString::number(c);
+    const QString title = ColumnTitle(kind);
     DataViewChannelControls g;
     g.graph = new GraphPicture(page);
     g.graph->setObjectName(QStringLiteral("GraphPicture") + n);
-    g.graph->setAccessibleName(g.graph->objectName());
+    g.graph->setAccessibleName(MessageText(211).arg(title));  // "温度[℃] グラフ"
     g.side_panel = new QWidget(page);
     g.side_panel->setObjectName(QStringLiteral("SepaGraphControlPicture") + n);
-    g.side_panel->setAccessibleName(g.side_panel->objectName());
     g.side_panel->setAutoFillBackground(true);
-    BuildSidePanel(g, n);
+    BuildSidePanel(g, n, title);
 
     g.check = new QCheckBox(boxes);
     g.check->setObjectName(QStringLiteral("DataDispCheck") + n);
-    g.check->setAccessibleName(ColumnTitle(kind));
+    g.check->setAccessibleName(title);
     // Dew point starts without a graph.
     g.check->setChecked(kind != kKindDewPointC && kind != kKindDewPointF);
     g.label = new QLabel(ColumnTitle(kind) + QStringLiteral("   "), boxes);
     g.label->setObjectName(QStringLiteral("DataDispLabel") + n);
-    g.label->setAccessibleName(g.label->objectName());
+    g.label->setAccessibleName(title);
     g.label->adjustSize();
     QObject::connect(g.close, &QPushButton::clicked, g.check,
                      [check = g.check] { check->setChecked(false); });
@@ -120,36 +123,34 @@ DataViewGraphBar DataViewGraphBar::Build(QWidget* page) {
     DataViewGraphBar g;
     g.bar = new QFrame(page);
     g.bar->setObjectName(QStringLiteral("GraphControlPicture"));
-    g.bar->setAccessibleName(g.bar->objectName());
+    g.bar->setAccessibleName(MessageText(217));  // "グラフの操作"
     g.bar->setFrameShape(QFrame::Box);
     g.bar->setAutoFillBackground(true);
     g.bar->setLineWidth(1);
     g.boxes = new QGroupBox(g.bar);
     g.boxes->setObjectName(QStringLiteral("DataDispFrame"));
-    g.boxes->setAccessibleName(g.boxes->objectName());
     DataViewWidgets::CaptionOnTheLine(g.boxes);
     g.date_frame = new QGroupBox(g.bar);
     g.date_frame->setObjectName(QStringLiteral("GraphControlFrame0"));
-    g.date_frame->setAccessibleName(g.date_frame->objectName());
+    g.date_frame->setAccessibleName(MessageText(215));  // "日時の操作"
     g.date_frame->resize(Twips::ToPixels(kDateFrameWidth, kDateFrameHeight));
     const double top = (kDateFrameHeight - kDateButton) / 2;
     double x = 30;
-    const auto add_date_button = [&](const QString& name, QStyle::StandardPixmap icon,
+    const auto add_date_button = [&](const QString& name, int spoken, QStyle::StandardPixmap icon,
                                      const QString& text) {
-        QPushButton* b = MakePictureButton(g.date_frame, name, icon, text);
+        QPushButton* b = MakePictureButton(g.date_frame, name, MessageText(spoken), icon, text);
         b->setGeometry(Twips::RectToPixels(x, top, kDateButton, kDateButton));
         x += kDateButton;
     };
-    add_date_button(QStringLiteral("G_Date_Zoom_In_Command0"), QStyle::SP_CustomBase, "+");
-    add_date_button(QStringLiteral("G_Date_Zoom_Out_Command0"), QStyle::SP_CustomBase, "-");
+    add_date_button(QStringLiteral("G_Date_Zoom_In_Command0"), 205, QStyle::SP_CustomBase, "+");
+    add_date_button(QStringLiteral("G_Date_Zoom_Out_Command0"), 206, QStyle::SP_CustomBase, "-");
     auto* line = new QFrame(g.date_frame);
     line->setObjectName(QStringLiteral("GraphControlLine0"));
-    line->setAccessibleName(line->objectName());
     line->setFrameShape(QFrame::VLine);
     line->setGeometry(Twips::RectToPixels(x + 20, top, 60, kDateButton));
     x += 100;
-    add_date_button(QStringLiteral("G_Left_Command0"), QStyle::SP_ArrowLeft, QString());
-    add_date_button(QStringLiteral("G_Right_Command0"), QStyle::SP_ArrowRight, QString());
+    add_date_button(QStringLiteral("G_Left_Command0"), 207, QStyle::SP_ArrowLeft, QString());
+    add_date_button(QStringLiteral("G_Right_Command0"), 208, QStyle::SP_ArrowRight, QString());
 
     g.fit = MakeButton(g.bar, QStringLiteral("G_Just_Command0"), QString());
     g.fit->resize(Twips::ToPixels(kFitWidth, kBarButtonHeight));

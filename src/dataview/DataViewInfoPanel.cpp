@@ -11,6 +11,7 @@
 #include "app/Twips.h"
 #include "dataview/DataFormLayout.h"
 #include "dataview/DataViewWidgets.h"
+#include "text/InfoTexts.h"
 #include "text/LangageSet.h"
 
 using DataViewWidgets::MakeButton;
@@ -49,7 +50,12 @@ DataViewInfoPanel::DataViewInfoPanel(const DataViewModel& model,
                                      std::function<std::uint8_t()> temp_mode, QWidget* parent)
     : QWidget(parent), model_(model), temp_mode_(std::move(temp_mode)) {
     setObjectName(QStringLiteral("MianControlPicture"));
-    setAccessibleName(QStringLiteral("MianControlPicture"));
+    // Nothing of its own painted: the rows stay as the panel paints them.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i] = new QLabel(this);
+        rows_[i]->setObjectName(QStringLiteral("InfoRow") + QString::number(i));
+        rows_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     BuildSaveFrame();
     BuildRealFrame();
 }
@@ -57,7 +63,7 @@ DataViewInfoPanel::DataViewInfoPanel(const DataViewModel& model,
 void DataViewInfoPanel::BuildSaveFrame() {
     save_frame_ = new QGroupBox(this);
     save_frame_->setObjectName(QStringLiteral("DataSaveFrame"));
-    save_frame_->setAccessibleName(save_frame_->objectName());
+    save_frame_->setAccessibleName(MessageText(216));  // "保存と印刷"
     print_out_command_ = MakeButton(save_frame_, QStringLiteral("PrintOutCommand"), QString());
     print_out_command_->setGeometry(
         Twips::RectToPixels(DataFormLayout::kPrintButtonLeft, DataFormLayout::kPanelButtonTop,
@@ -71,18 +77,16 @@ void DataViewInfoPanel::BuildSaveFrame() {
 void DataViewInfoPanel::BuildRealFrame() {
     real_frame_ = new QGroupBox(this);
     real_frame_->setObjectName(QStringLiteral("RealFrame"));
-    real_frame_->setAccessibleName(real_frame_->objectName());
     DataViewWidgets::CaptionOnTheLine(real_frame_);
     real_end_command_ = MakeButton(real_frame_, QStringLiteral("RealCommand1"), QString());
     real_end_command_->setGeometry(Twips::RectToPixels(120, 200, 1095, 420));
     real_end_command_->setEnabled(false);
     real_auto_check_ = new QCheckBox(real_frame_);
     real_auto_check_->setObjectName(QStringLiteral("RealAutoCheck"));
-    real_auto_check_->setAccessibleName(real_auto_check_->objectName());
+    real_auto_check_->setAccessibleName(MessageText(92));  // "自動スクロール", its label's text
     real_auto_check_->setGeometry(Twips::RectToPixels(1335, 300, 300, 200));
     real_auto_label_ = new QLabel(real_frame_);
     real_auto_label_->setObjectName(QStringLiteral("RealAutoLabel"));
-    real_auto_label_->setAccessibleName(real_auto_label_->objectName());
     real_auto_label_->move(Twips::PointToPixels(1635, 280));
     real_frame_->hide();
 }
@@ -102,6 +106,41 @@ void DataViewInfoPanel::SetCaptions() {
     real_auto_label_->adjustSize();
     real_frame_->resize(real_auto_label_->geometry().right() + Twips::ToPixels(100),
                         Twips::ToPixels(DataFormLayout::kRealFrameHeight));
+    real_auto_check_->setAccessibleName(MessageText(92));
+    save_frame_->setAccessibleName(MessageText(216));
+    RefreshRows();
+}
+
+void DataViewInfoPanel::RefreshRows() {
+    const QString title = model_.PanelTitle();
+    if (accessibleName() != title) {
+        setAccessibleName(title);
+    }
+    const PanelLines lines = LinesFor(font(), model_.Data().data_form_type);
+    const QFontMetricsF m(PanelFont(font(), 10, false));
+    const double px = Twips::LogicalDpi() / 1440.0;
+    // All rows' texts from one pass over the data set's information.
+    const auto texts = InfoTexts(model_.Data().hard_stat, temp_mode_());
+    for (int i = 0; i < 7; ++i) {
+        QLabel* row = rows_[static_cast<std::size_t>(i)];
+        const QString label = InfoFieldLabel(i).trimmed();
+        const QString& text = texts[static_cast<std::size_t>(i)];
+        if (row->accessibleName() != label) {
+            row->setAccessibleName(label);
+        }
+        if (row->accessibleDescription() != text) {
+            row->setAccessibleDescription(text);
+        }
+        // Over the painted row, from its label to the end of its text.
+        const double left = 1900 * px - m.horizontalAdvance(InfoFieldLabel(i));
+        const double right = 2100 * px + m.horizontalAdvance(text);
+        const QRect place(static_cast<int>(left),
+                          static_cast<int>(lines.row_tops[static_cast<std::size_t>(i)] * px),
+                          static_cast<int>(right - left) + 1, static_cast<int>(m.height()) + 1);
+        if (row->geometry() != place) {
+            row->setGeometry(place);
+        }
+    }
 }
 
 void DataViewInfoPanel::ShowRealFrame() {
@@ -113,6 +152,8 @@ void DataViewInfoPanel::ShowRealFrame() {
 }
 
 void DataViewInfoPanel::ShowRunning() {
+    // The window's own tick: the box's effect follows from the run, not from this change.
+    const QSignalBlocker quiet(real_auto_check_);
     real_end_command_->setText(MessageText(93));
     real_end_command_->setEnabled(true);
     real_frame_->setEnabled(true);
@@ -123,6 +164,8 @@ void DataViewInfoPanel::ShowRunning() {
 }
 
 void DataViewInfoPanel::ShowRunEnded() {
+    // The window applies the end of the run to the view itself.
+    const QSignalBlocker quiet(real_auto_check_);
     file_save_command_->setEnabled(true);
     print_out_command_->setEnabled(true);
     real_frame_->hide();
@@ -133,6 +176,8 @@ void DataViewInfoPanel::paintEvent(QPaintEvent*) {
     if (model_.Layout() == DataViewModel::LayoutState::NotReady) {
         return;
     }
+    // What is painted and what a screen reader is told stay the same (the unit may have changed).
+    RefreshRows();
     QPainter p(this);
     p.setPen(Qt::black);
     const PanelLines lines = LinesFor(font(), model_.Data().data_form_type);

@@ -1,8 +1,11 @@
 // DataViewInfoPanel: the top panel of a data window. It paints the data set's information (title,
 // then label and text of rows 0..6) and holds the save and print frame and the real-time frame.
+// For a screen reader each painted row has an empty label over it, named by the row's label and
+// described by its text; the panel itself is named by its title.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +31,10 @@ class DataViewInfoPanel final : public QWidget {
     void ShowRunning();
     // The run has ended: the frame hidden and its box unticked, saving and printing on.
     void ShowRunEnded();
+    // The rows as a screen reader reads them brought up to date with what the panel paints.
+    void RefreshRows();
+    // The reader's label of information row `row` (0..6).
+    QLabel* Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
 
     QGroupBox* SaveFrame() const { return save_frame_; }
     QPushButton* PrintOutCommand() const { return print_out_command_; }
@@ -52,4 +59,5 @@ class DataViewInfoPanel final : public QWidget {
     QPushButton* real_end_command_ = nullptr;
     QCheckBox* real_auto_check_ = nullptr;
     QLabel* real_auto_label_ = nullptr;
+    std::array<QLabel*, 7> rows_{};
 };

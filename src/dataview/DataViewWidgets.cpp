@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/Twips.h"
+#include "text/LangageSet.h"
 
 namespace DataViewWidgets {
 
@@ -24,17 +25,18 @@ QRect ToPixels(const DataFormLayout::Rect& r) {
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAccessibleName(name);
     return b;
 }
 
-QPushButton* MakePictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon,
-                               const QString& text) {
+QPushButton* MakePictureButton(QWidget* parent, const QString& name, const QString& spoken,
+                               QStyle::StandardPixmap icon, const QString& text) {
     QPushButton* b = MakeButton(parent, name, text);
     if (text.isEmpty()) {
         b->setIcon(parent->style()->standardIcon(icon));
     }
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(spoken);
+    // A click leaves the focus where it was (the graph keeps its keys); Tab reaches the button.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -44,10 +46,11 @@ void CaptionOnTheLine(QGroupBox* frame) {
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
 }
 
-QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QString& name) {
+QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QString& name,
+                          const QString& spoken) {
     auto* bar = new QScrollBar(orientation, parent);
     bar->setObjectName(name);
-    bar->setAccessibleName(name);
+    bar->setAccessibleName(spoken);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->hide();
     return bar;
@@ -58,7 +61,7 @@ QTabBar* MakeTabStrip(QWidget* parent) {
     body->setFrameShape(QFrame::StyledPanel);
     auto* strip = new QTabBar(body);
     strip->setObjectName(QStringLiteral("MainTabBar"));
-    strip->setAccessibleName(QStringLiteral("MainTabStrip"));
+    strip->setAccessibleName(MessageText(221));  // "グラフと一覧"; each tab is read by its text
     strip->setDrawBase(false);
     // Tabs low enough for the pages that begin 350 below the strip's top.
     strip->setStyleSheet(QStringLiteral(
@@ -74,7 +77,7 @@ QTabBar* MakeTabStrip(QWidget* parent) {
 
 QToolButton* MakeCollapseToggle(QWidget* parent, QSize size) {
     auto* toggle = Named(new QToolButton(parent), QStringLiteral("MianControlDispSelectCommand"));
-    toggle->setFocusPolicy(Qt::NoFocus);
+    toggle->setFocusPolicy(Qt::TabFocus);
     QFont small = toggle->font();
     small.setPointSizeF(6);
     toggle->setFont(small);

@@ -2,13 +2,34 @@
 // coordinates.
 #include "dataview/GraphPicture.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// A graph is a chart to a screen reader; its name and description are the widget's own.
+QAccessibleInterface* GraphAccessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("GraphPicture") && object != nullptr &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 GraphPicture::GraphPicture(QWidget* parent) : QWidget(parent) {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(&GraphAccessible);
+        return true;
+    }();
+    (void)factory_installed;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click does not take the focus (the mouse has its own work here).
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void GraphPicture::DropPicture() {
@@ -53,6 +74,13 @@ void GraphPicture::paintEvent(QPaintEvent*) {
         // The widget grew before its redraw: the rest stays background until then.
         p.fillRect(QRect(drawing_.image.width(), 0, width(), height()), GraphColours::kBackground);
         p.fillRect(QRect(0, drawing_.image.height(), width(), height()), GraphColours::kBackground);
+    }
+    if (hasFocus()) {
+        // The focused graph has a dotted frame just inside its edge.
+        QPen pen(GraphColours::kText);
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
     switch (overlay_) {
         case Overlay::None:
@@ -103,6 +131,24 @@ void GraphPicture::mouseMoveEvent(QMouseEvent* event) {
     if (drawing_.IsDrawn() && on_move) {
         on_move(drawing_.FromPixel(event->position()));
     }
+}
+
+void GraphPicture::keyPressEvent(QKeyEvent* event) {
+    if (on_key && on_key(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GraphPicture::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphPicture::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void GraphPicture::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 // GraphPicture: the drawing surface of one graph. It shows the graph's stored picture, draws the
 // mouse read-out and the drag box over it, and hands the mouse to the data window in graph
-// coordinates (x: date − centre, y: value).
+// coordinates (x: date − centre, y: value). A screen reader meets it as a chart named by its
+// channel and described by what it shows; with the focus (Tab) its keys act as its buttons do.
 #pragma once
 
 #include <QWidget>
@@ -44,6 +45,9 @@ class GraphPicture final : public QWidget {
     // How many pictures have been drawn for this graph.
     int Draws() const { return draws_; }
 
+    // A key on the focused graph: true when the window acted on it.
+    std::function<bool(const QKeyEvent&)> on_key;
+
     // The mouse, in graph coordinates: press, move and release.
     std::function<void(const GraphNavigation::Point&)> on_press;
     std::function<void(const GraphNavigation::Point&)> on_move;
@@ -54,6 +58,9 @@ class GraphPicture final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     enum class Overlay { None, ReadOut, Box };
