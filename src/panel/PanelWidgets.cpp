@@ -45,7 +45,6 @@ ArrowPair::ArrowPair(QWidget* parent)
     // One Tab stop for the pair, on the upper arrow; the Up and Down keys step from there.
     up_->setFocusPolicy(Qt::TabFocus);
     down_->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(up_);
     up_->installEventFilter(this);
     connect(up_, &QToolButton::clicked, this, [this] { Q_EMIT Stepped(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { Q_EMIT Stepped(-1); });
