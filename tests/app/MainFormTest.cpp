@@ -68,14 +68,16 @@ class MainFormTest : public ShellTest {
         return main_form_->AddChildWindow(w);
     }
     // The Window menu's visible items below the fixed two: "-" for the separator, a check mark
-    // after the checked entry.
+    // after the checked entry, an empty box after an entry that could be checked but is not.
     QStringList WindowItems() const {
         QStringList items;
         for (int i = MainForm::kSeparatorItem; i <= MainForm::kSelectItem; ++i) {
             const QAction* a = main_form_->MenuSub(2, i);
             if (a->isVisible()) {
                 items << (a->isSeparator() ? QStringLiteral("-")
-                                           : a->text() + (a->isChecked() ? " ✓" : ""));
+                                           : a->text() + (a->isChecked()     ? " ✓"
+                                                          : a->isCheckable() ? " ☐"
+                                                                             : ""));
             }
         }
         return items;
@@ -403,6 +405,47 @@ TEST_F(MainFormTest, DroppedFilesGoToTheHandler) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(main_form_.get(), &drop);
     EXPECT_EQ(dropped, (QStringList{"/tmp/a.csv", "/tmp/b b.csv"}));
+}
+
+TEST_F(MainFormTest, TileAndCascadeLeaveThePanelItsSizeAndANewWindowIsTheActiveOne) {
+    main_form_->resize(1200, 800);
+    main_form_->show();
+    auto* panel = new HidingPanel;
+    panel->setFixedSize(473, 354);
+    main_form_->SetPanelWindow(panel);
+    QMdiSubWindow* panel_sub = nullptr;
+    for (QMdiSubWindow* sub : main_form_->MdiArea()->subWindowList()) {
+        panel_sub = sub->widget() == panel ? sub : panel_sub;
+    }
+    ASSERT_NE(panel_sub, nullptr);
+    const QSize panel_size = panel_sub->size();
+    frontend_.OpenDataWindow(Samples(kDownloadedData, 30, "0012"));
+    frontend_.OpenDataWindow(Samples(kFileData, 42, "実験室A"));
+    // The window opened last is the active one, whether or not the program is the active
+    // application (files handed over by a second start).
+    main_form_->WindowCheck();
+    const QStringList items = WindowItems();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[1].startsWith("1 ") && items[1].contains("実験室A") &&
+                items[1].endsWith(" ✓"))
+        << items.join(" | ").toStdString();
+    EXPECT_FALSE(items.join(' ').contains("☐"));
+
+    main_form_->WindowMenuClicked(MainForm::kTileItem);
+    EXPECT_EQ(panel_sub->geometry(), QRect(QPoint(0, 0), panel_size));
+    const QSize area = main_form_->MdiArea()->viewport()->size();
+    int shared_width = 0;
+    for (QMdiSubWindow* sub : main_form_->MdiArea()->subWindowList()) {
+        if (sub != panel_sub) {
+            EXPECT_GE(sub->x(), panel_size.width());
+            EXPECT_EQ(sub->height(), area.height());
+            shared_width += sub->width();
+        }
+    }
+    EXPECT_EQ(shared_width, area.width() - panel_size.width());
+
+    main_form_->WindowMenuClicked(MainForm::kCascadeItem);
+    EXPECT_EQ(panel_sub->size(), panel_size);
 }
 
 TEST_F(MainFormTest, Screenshot) {
