@@ -400,8 +400,12 @@ TEST_F(DataWindowAccessibilityTest, KeysOnAFocusedGraphDoWhatItsButtonsDo) {
         DataForm* keyed = open();
         const double start = keyed->ShownStart();
         const GraphNavigation::Range values = keyed->Model().ShownValues(1);
-        keyed->Graph(1)->setFocus();
-        QTest::keyClick(keyed->Graph(1), c.key);
+        // The key goes where the focus is, as the window system sends it.
+        keyed->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(keyed));
+        keyed->Graph(1)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(keyed->Graph(1)->hasFocus());
+        QTest::keyClick(keyed->windowHandle(), c.key);
         const GraphNavigation::Range moved = keyed->Model().ShownValues(1);
         EXPECT_TRUE(keyed->ShownStart() != start || moved.low != values.low ||
                     moved.high != values.high);
@@ -430,8 +434,9 @@ TEST_F(DataWindowAccessibilityTest, Pictures) {
     DataForm* form = OpenThreeGraphs();
     EXPECT_TRUE(SaveScreenshot(*form, "DataWindowA11y-three-graphs"));
     // The frame a graph shows while it has the keys (not in the pictures above).
-    form->Graph(1)->setFocus();
-    form->Graph(1)->update();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->Graph(1)->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(SaveScreenshot(*form, "DataWindowA11y-focused-graph"));
     DataForm* real = StartRealTime();
     EXPECT_TRUE(SaveScreenshot(*real, "DataWindowA11y-real-time"));
