@@ -85,14 +85,13 @@ AppSettingForm::AppSettingForm(TempModeSetting& temp_unit, QWidget* parent)
     connect(ok_command_, &QPushButton::clicked, this, &AppSettingForm::Confirm);
     connect(cancel_command_, &QPushButton::clicked, this, &QDialog::reject);
     ok_command_->setDefault(true);
-    // Reading order: the options, then OK and Cancel (the buttons were made first).
-    setTabOrder(options_[0], options_[1]);
-    setTabOrder(options_[1], ok_command_);
-    setTabOrder(ok_command_, cancel_command_);
     LayOut();
 
     selected_unit_ = temp_unit_.GetTempMode();
     options_[selected_unit_]->setChecked(true);
+    // In reading order the options come before OK and Cancel; the buttons were made first, so the
+    // dialog would open on OK. It opens on the stored unit instead; Enter still means OK.
+    options_[selected_unit_]->setFocus();
 }
 
 void AppSettingForm::LayOut() {

@@ -7,12 +7,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <functional>
 
 #include "PanelGuiRig.h"
+#include "app/AppSettingForm.h"
+#include "app/TempModeSetting.h"
 #include "common/DayNumber.h"
 #include "panel/RealStartForm.h"
 #include "panel/RecStartForm.h"
@@ -373,6 +376,44 @@ TEST(DialogAccessibility, OptionsActTheSameOnAnAccessibilityActionAsOnAClick) {
             form->close();
         }
     }
+}
+
+// The settings dialog: its unit options act on a screen reader's toggle and on the arrow keys as on
+// a click, Tab goes from the options to OK and Cancel, Escape stores nothing, Enter stores.
+TEST(DialogAccessibility, SettingsDialogTakesTheUnitHoweverItIsChosen) {
+    PanelGuiRig rig;
+    TempModeSetting& unit = rig.status.TempUnit();
+    ASSERT_TRUE(unit.SaveTempMode(0));
+    {
+        AppSettingForm form(unit);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        // The first stop is the chosen option, above the buttons.
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form.TempModeOption(0)));
+        EXPECT_TRUE(SaveScreenshot(form, "AppSettingForm_keyboard"));
+        EXPECT_EQ(Unnamed(&form), "");
+        ASSERT_TRUE(Work(form.TempModeOption(1), Way::ToggleAction));
+        EXPECT_EQ(form.SelectedUnit(), 1);
+        form.TempModeOption(1)->setFocus();
+        QTest::keyClick(form.TempModeOption(1), Qt::Key_Up);  // back to 摂氏
+        EXPECT_EQ(form.SelectedUnit(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form.OKCommand()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form.CancelCommand()));
+        ASSERT_TRUE(Work(form.TempModeOption(1), Way::ToggleAction));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(unit.GetTempMode(), 0);
+    }
+    AppSettingForm form(unit);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.TempModeOption(0)->setFocus();
+    QTest::keyClick(form.TempModeOption(0), Qt::Key_Down);  // → 華氏
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(unit.GetTempMode(), 1);
 }
 
 // Presses Tab in the window until the named control has the focus; false if it never comes.
