@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
   libftdi1-dev
+  # the print's copy of the Japanese face: HarfBuzz's subsetter, fontconfig to find the face
+  libharfbuzz-dev libfontconfig-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # printed PDF files read back by the print tests; the command line's JSON read by its tests
