@@ -4,11 +4,13 @@
 #include "print/PrintJob.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -100,6 +102,8 @@ class Sheet {
         pen.setWidthF(kLineWidthMm * kx_);
         p_.setPen(pen);
         p_.setBrush(Qt::NoBrush);
+        const QRawFont latin = QRawFont::fromFont(p_.font(), QFontDatabase::Latin);
+        latin_as_is_ = SearchableFace::ForPrint(latin) == latin;
     }
 
     QPointF At(double x, double y) const { return {x * kx_, y * ky_}; }
@@ -107,9 +111,18 @@ class Sheet {
         return {At(x, y), At(x + w, y + h)};
     }
 
-    // The text with its top at y.
+    // The text with its top at y. Plain ASCII (dates and values, most of a list) is drawn
+    // directly when its face has no print copy: laying it out first would cost half as much
+    // again and change nothing.
     void Text(double x, double y, const QString& text) {
-        DrawSearchableText(p_, At(x, y) + QPointF(0, metrics_.ascent()), text);
+        const QPointF baseline = At(x, y) + QPointF(0, metrics_.ascent());
+        const bool ascii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && latin_as_is_) {
+            p_.drawText(baseline, text);
+        } else {
+            DrawSearchableText(p_, baseline, text);
+        }
     }
     void TextCentred(const QRectF& area_mm, const QString& text) {
         p_.drawText(Area(area_mm.x(), area_mm.y(), area_mm.width(), area_mm.height()),
@@ -126,6 +139,7 @@ class Sheet {
     double kx_;
     double ky_;
     QFontMetricsF metrics_;
+    bool latin_as_is_ = false;  // the face of Latin text has no print copy
 };
 
 // The information lines the plan puts on this page, from the top margin down.

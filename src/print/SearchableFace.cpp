@@ -196,9 +196,9 @@ QByteArray RenamedNameTable(const QByteArray& table) {
 }
 
 // The font file of the copy of `face`: its own tables with the reduced character map and the
-// renamed family; empty when the face has no look-alikes (nothing to leave out) or the copy
+// renamed family; null when the face has no look-alikes (nothing to leave out) or the copy
 // cannot be made.
-QByteArray CopyOf(hb_face_t* face) {
+Blob CopyOf(hb_face_t* face) {
     const Set kept = KeptCodePoints(face);
     Set all(hb_set_create());
     hb_face_collect_unicodes(face, all.get());
@@ -223,10 +223,7 @@ QByteArray CopyOf(hb_face_t* face) {
             return {};
         }
     }
-    const Blob file(hb_face_reference_blob(builder.get()));
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(file.get(), &length);
-    return {data, static_cast<qsizetype>(length)};
+    return Blob(hb_face_reference_blob(builder.get()));
 }
 
 // The installed face with this family whose name table is `name_table` (the face Qt loaded),
@@ -271,15 +268,20 @@ struct Copy {
 
 // Makes the copy of `face` and registers it as an application font: Qt's PDF writer embeds
 // registered fonts (a raw font loaded from memory would be drawn as outlines, without text).
+// The font file stays in HarfBuzz's buffer for the life of the process; Qt reads it in place.
 QString MakeCopy(const QRawFont& face) {
     const Face installed = InstalledFace(face.familyName(), face.fontTable("name"));
-    const QByteArray data = installed ? CopyOf(installed.get()) : QByteArray();
-    if (data.isEmpty()) {
+    Blob file = installed ? CopyOf(installed.get()) : Blob();
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(file.get(), &length);
+    if (length == 0) {
         return {};
     }
-    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const int id = QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(data, static_cast<qsizetype>(length)));
     for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
         if (family.endsWith(QLatin1String(kFamilySuffix))) {
+            file.release();  // Qt reads the font from this buffer from now on
             return family;
         }
     }
