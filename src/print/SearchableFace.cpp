@@ -281,7 +281,9 @@ QString MakeCopy(const QRawFont& face) {
         QByteArray::fromRawData(data, static_cast<qsizetype>(length)));
     for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
         if (family.endsWith(QLatin1String(kFamilySuffix))) {
-            file.release();  // Qt reads the font from this buffer from now on
+            // Qt reads the font from this buffer from now on: kept, and never freed.
+            static auto* const files = new std::vector<Blob>();
+            files->push_back(std::move(file));
             return family;
         }
     }
