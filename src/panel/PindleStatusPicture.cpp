@@ -68,13 +68,15 @@ QAccessibleInterface* StatusPictureAccessibleFactory(const QString& class_name, 
 }  // namespace
 
 PindleStatusPicture::PindleStatusPicture(QWidget* parent) : QWidget(parent) {
-    setFont(PanelFont(font(), kFontPoints));
-    setAccessibleName(MessageText(19));  // "Varnel 状態"
+    // Installed before anything below can make the toolkit build (and keep) this widget's
+    // accessible interface without it.
     static const bool factory_installed = [] {
         QAccessible::installFactory(&StatusPictureAccessibleFactory);
         return true;
     }();
     Q_UNUSED(factory_installed);
+    setFont(PanelFont(font(), kFontPoints));
+    setAccessibleName(MessageText(19));  // "Varnel 状態"
 }
 
 QColor PindleStatusPicture::ColourOf(StatusLine::Colour colour) {
