@@ -134,6 +134,28 @@ void MainForm::SetApplicationStatus(ApplicationStatus* app, Frontend* frontend) 
     }
 }
 
+void MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange) {
+        return;
+    }
+    // Taking no input moves the focus out of the child windows; when it comes back the toolkit
+    // would give it to the first child that can take it (the operation panel), which would
+    // then become the active window over the one the user was in. The active child window is
+    // kept instead.
+    if (!isEnabled()) {
+        if (active_after_input_.isNull()) {
+            active_after_input_ = mdi_area_->currentSubWindow();
+        }
+        return;
+    }
+    QMdiSubWindow* window = active_after_input_.data();
+    active_after_input_ = nullptr;
+    if (window != nullptr && window->isVisible()) {
+        mdi_area_->setActiveSubWindow(window);
+    }
+}
+
 void MainForm::SetOpenDataFileFlow(std::function<bool()> flow) {
     open_data_file_flow_ = std::move(flow);
     menu_sub_[0][0]->setEnabled(static_cast<bool>(open_data_file_flow_));
@@ -207,9 +229,14 @@ QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
     app_->Progress().SetFillingDataForm(nullptr);
     // The new window is the active one, also while the program is not the active application
     // (files handed over by a second start): the window list and its menu mark it, not the
-    // window it covers.
+    // window it covers. While the main window takes no input (a download's progress), it
+    // becomes active when the input comes back.
     if (!guard.isNull() && guard->isVisible()) {
-        mdi_area_->setActiveSubWindow(guard.data());
+        if (isEnabled()) {
+            mdi_area_->setActiveSubWindow(guard.data());
+        } else {
+            active_after_input_ = guard.data();
+        }
     }
     return guard.data();
 }

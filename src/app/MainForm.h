@@ -100,6 +100,7 @@ class MainForm final : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +124,9 @@ class MainForm final : public QMainWindow {
     ApplicationStatus* app_ = nullptr;
     Frontend* frontend_ = nullptr;
     QMdiArea* mdi_area_;
+    // The child window to make active again when the window takes input again: the one active
+    // when it stopped taking input, or a data window opened meanwhile.
+    QPointer<QMdiSubWindow> active_after_input_;
     std::array<QMenu*, 4> menu_main_{};
     std::array<QList<QAction*>, 4> menu_sub_;
     QAction* mune_pindle_control_ = nullptr;

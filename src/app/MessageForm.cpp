@@ -75,8 +75,6 @@ void MessageForm::Disp_ProgressRatio(double rate, const QString& message,
         LayOut(static_cast<int>(std::ceil(needed / kBarShare)) + 1);
     }
     rate_picture_->SetRate(rate);
-    // The progress keeps itself above the main window at every refresh.
-    raise();
 }
 
 void MessageForm::Disp_ProgressRatio_FirstTime() {

@@ -448,6 +448,30 @@ TEST_F(MainFormTest, TileAndCascadeLeaveThePanelItsSizeAndANewWindowIsTheActiveO
     EXPECT_EQ(panel_sub->size(), panel_size);
 }
 
+// Taking no input for a while (a download's progress) leaves the window the user was in as the
+// active one, or makes the data window opened meanwhile the active one; the panel does not come
+// forward on its own.
+TEST_F(MainFormTest, TheActiveWindowStaysActiveWhileTheInputIsOff) {
+    main_form_->show();
+    main_form_->SetPanelWindow(new HidingPanel);
+    frontend_.OpenDataWindow(Samples(kDownloadedData, 30, "0012"));
+    QMdiSubWindow* data = main_form_->MdiArea()->currentSubWindow();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->windowTitle(), "Varnel操作ﾊﾟﾈﾙ");
+
+    main_form_->setEnabled(false);
+    main_form_->setEnabled(true);
+    EXPECT_EQ(main_form_->MdiArea()->currentSubWindow(), data);
+
+    main_form_->setEnabled(false);
+    frontend_.OpenDataWindow(Samples(kFileData, 42, "実験室A"));
+    main_form_->setEnabled(true);
+    QMdiSubWindow* opened = main_form_->MdiArea()->currentSubWindow();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, data);
+    EXPECT_TRUE(opened->windowTitle().contains("実験室A")) << opened->windowTitle().toStdString();
+}
+
 TEST_F(MainFormTest, Screenshot) {
     main_form_->show();
     // A panel stand-in of the panel's size (7095 x 5310 in 1/1440 inch).
