@@ -9,6 +9,11 @@ scripts/install-deps.sh
 
 jobs=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
+# ccache (when installed) keys its objects on paths relative to this checkout, so a clean clone
+# in another folder reuses what an earlier build compiled; its cache is in the user's cache
+# folder.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=true
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR=ON

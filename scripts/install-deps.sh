@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  g++ cmake ninja-build pkg-config
+  # build (ccache keeps compiled objects between builds and clean checkouts)
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
   libftdi1-dev
   # the print's copy of the Japanese face: HarfBuzz's subsetter, fontconfig to find the face
