@@ -1,6 +1,8 @@
 // One graph redraw of 1,000 × 250 pixels over 500,000 shown samples: the whole drawing (grids,
 // curve with at most two lines per pixel column, masks, labels, statistics), a plain polyline
-// through every shown sample as the yardstick, and the curve pass alone.
+// through every shown sample as the yardstick, and the curve pass alone, as a data window draws
+// it: from the range index of the values. The pass also alternating between two views (nothing
+// kept from the drawing before can be used), and the index built for the whole run.
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -11,6 +13,7 @@
 #include "common/DayNumber.h"
 #include "dataview/CurvePass.h"
 #include "dataview/GraphPainter.h"
+#include "dataview/RangeIndex.h"
 
 namespace {
 
@@ -44,9 +47,19 @@ const DataSet& Run() {
     return data;
 }
 
+const RangeIndex& RunIndex() {
+    static const RangeIndex index = [] {
+        RangeIndex built;
+        built.Build(Run().channels[0].values);
+        return built;
+    }();
+    return index;
+}
+
 GraphDrawInput WholeRun() {
     GraphDrawInput in;
     in.data = &Run();
+    in.index = &RunIndex();
     in.dates = {Run().dates.front(), Run().dates.back()};
     in.values = {10, 32};
     in.size = kGraphSize;
@@ -89,6 +102,7 @@ void BM_CurvePassAlone(benchmark::State& state) {
     in.shown_end = whole.dates.high;
     in.days_per_pixel = drawing.date_scale.days_per_pixel;
     in.centre = drawing.date_scale.centre;
+    in.index = &RunIndex();
     CurvePass::Result result;
     for (auto _ : state) {
         CurvePass::Run(in, result);
@@ -96,5 +110,42 @@ void BM_CurvePassAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurvePassAlone)->Unit(benchmark::kMillisecond);
+
+// The pass over two views in turn, the second moved right by a twentieth of the whole run (as the
+// move button moves it): the shown samples differ each time, so their sum is added up each time.
+void BM_CurvePassMovedView(benchmark::State& state) {
+    const GraphDrawInput whole = WholeRun();
+    GraphDrawing drawing;
+    DrawChannelGraph(whole, drawing);
+    CurvePass::Input in;
+    in.dates = &Run().dates;
+    in.values = &Run().channels[0].values;
+    in.marks = &Run().marks;
+    in.days_per_pixel = drawing.date_scale.days_per_pixel;
+    in.centre = drawing.date_scale.centre;
+    in.index = &RunIndex();
+    const double shift = (whole.dates.high - whole.dates.low) / 20;
+    CurvePass::Result result;
+    bool moved = false;
+    for (auto _ : state) {
+        in.shown_start = whole.dates.low + (moved ? shift : 0);
+        in.shown_end = whole.dates.high + (moved ? shift : 0);
+        moved = !moved;
+        CurvePass::Run(in, result);
+        benchmark::DoNotOptimize(result.lines.data());
+    }
+}
+BENCHMARK(BM_CurvePassMovedView)->Unit(benchmark::kMillisecond);
+
+// The index of the 500,000 values built from scratch, as a data window builds it on opening.
+void BM_RangeIndexBuild(benchmark::State& state) {
+    RangeIndex index;
+    for (auto _ : state) {
+        index.Build(Run().channels[0].values);
+        benchmark::DoNotOptimize(index.Size());
+    }
+    state.counters["bytes_per_sample"] = index.BytesPerSample();
+}
+BENCHMARK(BM_RangeIndexBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

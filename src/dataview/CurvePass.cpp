@@ -1,10 +1,13 @@
-// The curve pass of a graph: one walk over the samples that reach into the shown date range,
-// keeping the lowest and the highest sample of each pixel column and drawing only the lines to
-// those two, in time order. The view statistics follow from the first and the last shown sample.
+// The curve pass of a graph: one walk over the pixel columns that reach into the shown date range,
+// finding the lowest and the highest sample of each column and drawing only the lines to those
+// two, in time order. The view statistics follow from the first and the last shown sample. With a
+// range index the extremes of a column or of the shown samples are looked up, not walked.
 #include "dataview/CurvePass.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "dataview/RangeIndex.h"
 
 namespace CurvePass {
 namespace {
@@ -64,29 +67,49 @@ bool Closes(double date, double boundary, double end) {
     return date >= boundary || date > end;
 }
 
+// From i (known not to close the column) forward in doubling steps: returns the last sample
+// known not to close it, with `closing` set to the first probed sample that does; or the last
+// sample when none does.
+std::size_t Gallop(const double* dates, std::size_t i, std::size_t last, double boundary,
+                   double end, std::size_t& closing) {
+    std::size_t open = i;
+    closing = last;
+    for (std::size_t step = 1;; step *= 2) {
+        const std::size_t probe = open + step;
+        if (probe >= last) {
+            return Closes(dates[last], boundary, end) ? open : last;
+        }
+        if (Closes(dates[probe], boundary, end)) {
+            closing = probe;
+            return open;
+        }
+        open = probe;
+    }
+}
+
 // The sample that closes the column opened at i: the first from i on whose date closes it, or the
 // last sample. Dates never decrease, so once one sample closes the column every later one would;
-// the search gallops forward and then halves, touching only a few dates per column.
+// the search gallops forward and then halves, touching only a few dates per column. Columns are
+// mostly as wide as the one before (`width` samples): the closing sample is first looked for
+// among the few samples where that width would put it.
 std::size_t ColumnEnd(const double* dates, std::size_t i, std::size_t last, double boundary,
-                      double end) {
+                      double end, std::size_t width) {
     if (i >= last || Closes(dates[i], boundary, end)) {
         return i;
     }
     std::size_t open = i;  // known not to close
     std::size_t closing = last;
-    for (std::size_t step = 1;; step *= 2) {
-        const std::size_t probe = open + step;
-        if (probe >= last) {
-            if (!Closes(dates[last], boundary, end)) {
-                return last;
-            }
-            break;
+    constexpr std::size_t kNear = 4;
+    if (width > 2 * kNear && i + width - 1 + kNear <= last &&
+        !Closes(dates[i + width - 1 - kNear], boundary, end) &&
+        Closes(dates[i + width - 1 + kNear], boundary, end)) {
+        open = i + width - 1 - kNear;
+        closing = i + width - 1 + kNear;
+    } else {
+        open = Gallop(dates, i, last, boundary, end, closing);
+        if (open == last) {
+            return last;
         }
-        if (Closes(dates[probe], boundary, end)) {
-            closing = probe;
-            break;
-        }
-        open = probe;
     }
     while (closing - open > 1) {
         const std::size_t mid = open + (closing - open) / 2;
@@ -167,19 +190,70 @@ void ComputeStatistics(const double* values, std::size_t first, std::size_t last
 
 // The sample the curve starts at: the last one before the shown start, so that the curve enters
 // the plot area from the left (or sample 1 when nothing lies before). Some sample lies at or after
-// the start.
-std::size_t CurveStart(const double* dates, double start) {
-    std::size_t first_at_start = 0;
-    while (dates[first_at_start] < start) {
-        ++first_at_start;
-    }
+// the start; dates never decrease, so the first one is found by halving.
+std::size_t CurveStart(const double* dates, std::size_t n, double start) {
+    const std::size_t first_at_start =
+        static_cast<std::size_t>(std::lower_bound(dates, dates + n, start) - dates);
     return first_at_start == 0 ? 0 : first_at_start - 1;
 }
 
+// The sum of the shown samples as ComputeStatistics adds them up (four lanes, the rest into the
+// first), divided by their count: the same figure to the last bit. NaN when the lanes give NaN.
+double LaneAverage(const double* values, std::size_t first, std::size_t last) {
+    const double* v = values + first;
+    const std::size_t count = last - first + 1;
+    constexpr std::size_t kLanes = 4;
+    double sum[kLanes] = {0, 0, 0, 0};
+    std::size_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sum[lane] += v[k + lane];
+        }
+    }
+    for (; k < count; ++k) {
+        sum[0] += v[k];
+    }
+    const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    return total / static_cast<double>(count);
+}
+
+// The statistics with the index: the extremes looked up, the average added up as without it
+// (no order of adding that skips samples gives the same rounding), or kept from the last drawing
+// when it covered the same samples of the same indexed values.
+void IndexedStatistics(const RangeIndex& index, const std::vector<double>& values,
+                       std::size_t first, std::size_t last, Result& out) {
+    double average = 0;
+    if (out.sum_stamp == index.Stamp() && out.sum_first == first && out.sum_last == last) {
+        average = out.sum_average;
+    } else {
+        average = LaneAverage(values.data(), first, last);
+        if (std::isnan(average)) {
+            // Infinities of both signs: the plain rule decides, as without the index.
+            PlainStatistics(values.data(), first, last, out);
+            return;
+        }
+        out.sum_stamp = index.Stamp();
+        out.sum_first = first;
+        out.sum_last = last;
+        out.sum_average = average;
+    }
+    const RangeIndex::Extremes e = index.Query(values, first, last);
+    out.smallest = e.smallest_first + 1;
+    out.largest = e.largest_first + 1;
+    out.average = average;
+}
+
+// Columns of fewer samples than this are walked even with an index: a few compares cost less than a
+// look-up.
+constexpr std::size_t kWalkedColumn = 16;
+
+// How many columns ahead the memory an indexed column reads is asked for.
+constexpr std::size_t kPrefetchColumns = 1;
+
 // Walks the pixel columns from sample s on, drawing each column as it closes, until a column
 // reaches past the shown end or the last sample. Returns the sample the walk stopped at.
-std::size_t DrawColumns(const Input& in, const double* dates, const double* values, std::size_t n,
-                        std::size_t s, Result& out) {
+std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* dates,
+                        const double* values, std::size_t n, std::size_t s, Result& out) {
     CurveWriter writer(dates, values, in.marks ? in.marks->data() : nullptr,
                        in.marks ? in.marks->size() : 0, in.centre, out);
     std::size_t prev = s;
@@ -210,22 +284,49 @@ std::size_t DrawColumns(const Input& in, const double* dates, const double* valu
 
     const std::size_t last_index = n - 1;
     std::size_t i = s;
+    std::size_t width = 0;
     for (;;) {
-        const std::size_t j = ColumnEnd(dates, i, last_index, boundary, end);
+        const std::size_t j = ColumnEnd(dates, i, last_index, boundary, end, width);
+        width = j - i + 1;
+        // With the index a column touches only the dates, values and nodes around its ends.
+        // Those around where a later column is likely to end are asked for now, so that they
+        // have arrived when it is reached.
+        const std::size_t ahead = j + kPrefetchColumns * width;
+        if (index != nullptr && ahead >= 8 && ahead + 8 <= last_index) {
+            __builtin_prefetch(dates + ahead - 4);
+            __builtin_prefetch(dates + ahead + 4);
+            __builtin_prefetch(values + ahead - 8);
+            __builtin_prefetch(values + ahead + 8);
+            index->Prefetch(ahead);
+        }
         // The lowest and the highest of the column; an equal value moves them to the later sample.
         std::size_t h = hi;
         std::size_t l = lo;
         double h_value = hi_value;
         double l_value = lo_value;
-        for (std::size_t k = i; k <= j; ++k) {
-            const double v = values[k];
-            if (v >= h_value) {
-                h = k;
-                h_value = v;
+        if (index != nullptr && j - i >= kWalkedColumn) {
+            // The same samples as the walk below picks: the latest of the column's equal
+            // extremes, unless the sample carried over is beyond them.
+            const RangeIndex::Extremes e = index->Query(*in.values, i, j);
+            if (e.largest >= h_value) {
+                h = e.largest_last;
+                h_value = e.largest;
             }
-            if (v <= l_value) {
-                l = k;
-                l_value = v;
+            if (e.smallest <= l_value) {
+                l = e.smallest_last;
+                l_value = e.smallest;
+            }
+        } else {
+            for (std::size_t k = i; k <= j; ++k) {
+                const double v = values[k];
+                if (v >= h_value) {
+                    h = k;
+                    h_value = v;
+                }
+                if (v <= l_value) {
+                    l = k;
+                    l_value = v;
+                }
             }
         }
         hi = h;
@@ -265,8 +366,11 @@ void Run(const Input& in, Result& out) {
         return;
     }
 
-    const std::size_t s = CurveStart(dates, start);
-    const std::size_t i = DrawColumns(in, dates, values, n, s, out);
+    const RangeIndex* index =
+        in.index != nullptr && in.index->Answers(*in.values) && in.values->size() == n ? in.index
+                                                                                       : nullptr;
+    const std::size_t s = CurveStart(dates, n, start);
+    const std::size_t i = DrawColumns(in, index, dates, values, n, s, out);
 
     // Dates never decrease, so the shown samples of s..i are one run: it begins at s or at the
     // sample after it, and ends at i or at the sample before it.
@@ -277,7 +381,11 @@ void Run(const Input& in, Result& out) {
     const std::size_t last = dates[i] <= end ? i : i - 1;
     out.first_shown = first + 1;
     out.last_shown = last + 1;
-    ComputeStatistics(values, first, last, out);
+    if (index != nullptr) {
+        IndexedStatistics(*index, *in.values, first, last, out);
+    } else {
+        ComputeStatistics(values, first, last, out);
+    }
 }
 
 }  // namespace CurvePass

@@ -1,12 +1,16 @@
-// The curve of one graph without a window: one pass over the samples from just before the shown
-// start to just after the shown end, drawing at most the line to the lowest and to the highest
-// sample of each pixel column, in time order; and the statistics of the shown samples.
+// The curve of one graph without a window: one pass over the pixel columns from just before the
+// shown start to just after the shown end, drawing at most the line to the lowest and to the
+// highest sample of each column, in time order; and the statistics of the shown samples. With a
+// range index of the values each column's extremes come from the index instead of a walk.
 #pragma once
 
 #include <QLineF>
 #include <QPointF>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+class RangeIndex;
 
 namespace CurvePass {
 
@@ -18,6 +22,9 @@ struct Input {
     double shown_end = 0;
     double days_per_pixel = 0;
     double centre = 0;  // x of a sample is its date minus the centre
+    // The index of the values, or none. It is used only while it answers for every value
+    // (RangeIndex::Answers); otherwise the pass walks the samples, with the same result.
+    const RangeIndex* index = nullptr;
 };
 
 // Sample numbers here count from 1, as users see them: sample k is element k - 1.
@@ -34,6 +41,13 @@ struct Result {
     double average = 0;
 
     bool HasStatistics() const { return smallest != 0; }
+
+    // The sum behind the last average: the index stamp and the samples it was taken over. Kept so
+    // that a redraw of the same shown samples does not add them up again.
+    std::uint64_t sum_stamp = 0;
+    std::size_t sum_first = 0;
+    std::size_t sum_last = 0;
+    double sum_average = 0;
 };
 
 // Runs the pass. The result's vectors are cleared first, so one Result can be reused between

@@ -135,6 +135,7 @@ void DataForm::DrawGraph(std::size_t c) {
     in.values = model_.ShownValues(static_cast<int>(c));
     in.size = graph->size();
     in.font = graph->font();
+    in.index = &model_.Channels()[c].index;
     DrawChannelGraph(in, graph->Drawing());
     graph->PictureDrawn();
     // Told only when it changes: a drawing that shows the same says nothing new.

@@ -3,6 +3,7 @@
 #include "dataview/DataViewModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Format.h"
 #include "dataview/DataFormLayout.h"
@@ -46,7 +47,8 @@ void DataViewModel::Load(const DataSet& data_set) {
             record.shown_bottom = values.low;
             record.shown_top = values.high;
         }
-        channels_.push_back(record);
+        record.index.Build(channel.values);
+        channels_.push_back(std::move(record));
     }
     caption_ = DataCaption(data_.data_form_type, data_.hard_stat);
     default_file_name_ = ::DefaultFileName(data_.hard_stat);
@@ -266,6 +268,7 @@ bool DataViewModel::AppendSample(const DataSet& taken) {
         if (values.back() < values[e.smallest]) {
             e.smallest = n - 1;
         }
+        channels_[c].index.Extend(values);
     }
     HardStatus& info = data_.hard_stat;
     info[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data_.dates.front());

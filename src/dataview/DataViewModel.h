@@ -14,16 +14,19 @@
 #include "common/DataSet.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/GraphNavigation.h"
+#include "dataview/RangeIndex.h"
 
 class DataListModel;
 
-// Per-channel state: the shown value range and the extremes of the whole column. The view
-// statistics and the stored picture live with the channel's graph (GraphPicture).
+// Per-channel state: the shown value range, the extremes of the whole column and the index its
+// graph's curve is drawn from. The view statistics and the stored picture live with the
+// channel's graph (GraphPicture).
 struct ChannelRecord {
     int kind = 0;
     ChannelExtremes extremes;  // 0-based sample indices
     double shown_top = 0;
     double shown_bottom = 0;
+    RangeIndex index;  // of the channel's values, kept up with every sample taken in
 };
 
 // The commands of the graph buttons; each has its busy flag.

@@ -147,19 +147,11 @@ std::size_t NearestSampleIndex(const std::vector<double>& dates, double centre, 
     if (t <= date(1)) {
         return 1;
     }
-    // Coarse scan in blocks of 100 for the last block start not past t, then the fine scan for
-    // the first sample at or past t. Here date(1) < t < date(n), so the fine scan ends before n.
-    std::size_t from = 1;
-    for (std::size_t i = 1; i <= n; i += 100) {
-        if (date(i) > t) {
-            break;
-        }
-        from = i;
-    }
-    std::size_t i = from;
-    while (i < n && date(i) < t) {
-        ++i;
-    }
+    // The first sample at or past t, found by halving (dates never decrease). Here
+    // date(1) < t < date(n), so it lies in 2..n; of samples on the same date it is the first.
+    const std::size_t i =
+        static_cast<std::size_t>(std::lower_bound(dates.begin(), dates.end(), t) - dates.begin()) +
+        1;
     if (i < 2) {
         return i;
     }

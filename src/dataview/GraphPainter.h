@@ -31,6 +31,8 @@ struct GraphDrawInput {
     GraphNavigation::Range values;  // the channel's shown value range
     QSize size;                     // the picture's size in pixels
     QFont font;                     // the face of the graph's texts; sizes are set here
+    // The index of the channel's values, or none (see CurvePass::Input).
+    const RangeIndex* index = nullptr;
 };
 
 // Everything one drawing worked out, kept with the image for the mouse and for printing.

@@ -1,6 +1,7 @@
 // The curve pass of a graph, checked against a plain sample-by-sample walk written here, and on the
 // cases a user sees: gaps at marked samples, ranges beside the data, the curve entering and leaving
-// the plot area, the line count of a long run and the statistics of the shown samples.
+// the plot area, the line count of a long run and the statistics of the shown samples. With a range
+// index the pass must draw exactly what it draws without one, and give the same figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "dataview/CurvePass.h"
+#include "dataview/RangeIndex.h"
 
 namespace {
 
@@ -161,6 +167,38 @@ Drawn DrawnBy(const CurvePass::Result& r) {
     return d;
 }
 
+// Everything a result holds, compared bit for bit.
+using Exact = std::tuple<std::vector<Segment>, std::vector<Dot>, std::size_t, std::size_t,
+                         std::size_t, std::size_t, std::uint64_t>;
+
+Exact ExactlyOf(const CurvePass::Result& r) {
+    Exact e;
+    for (const QLineF& l : r.lines) {
+        std::get<0>(e).emplace_back(l.x1(), l.y1(), l.x2(), l.y2());
+    }
+    for (const QPointF& p : r.points) {
+        std::get<1>(e).emplace_back(p.x(), p.y());
+    }
+    std::get<2>(e) = r.first_shown;
+    std::get<3>(e) = r.last_shown;
+    std::get<4>(e) = r.smallest;
+    std::get<5>(e) = r.largest;
+    std::get<6>(e) = std::bit_cast<std::uint64_t>(r.average);
+    return e;
+}
+
+// The pass with the index draws and reports exactly what the pass without one does; `reused` is a
+// result left over from other drawings, as a graph keeps it between redraws.
+void ExpectIndexChangesNothing(const Samples& s, const View& v, const RangeIndex& index,
+                               CurvePass::Result& reused) {
+    CurvePass::Result walked;
+    CurvePass::Run(InputFor(s, v), walked);
+    CurvePass::Input in = InputFor(s, v);
+    in.index = &index;
+    CurvePass::Run(in, reused);
+    EXPECT_TRUE(ExactlyOf(reused) == ExactlyOf(walked));
+}
+
 void ExpectSameAsReference(const Samples& s, const View& v, const std::string& what) {
     SCOPED_TRACE(what);
     const CurvePass::Result want = Reference(s, v);
@@ -175,6 +213,11 @@ void ExpectSameAsReference(const Samples& s, const View& v, const std::string& w
     EXPECT_EQ(got.largest, want.largest);
     // Summed in another order, so equal up to rounding.
     EXPECT_NEAR(got.average, want.average, 1e-12 * std::max(1.0, std::abs(want.average)));
+
+    RangeIndex index;
+    index.Build(s.values);
+    CurvePass::Result reused;
+    ExpectIndexChangesNothing(s, v, index, reused);
 }
 
 TEST(CurvePass, MatchesPlainWalkOnRandomData) {
@@ -277,6 +320,91 @@ TEST(CurvePass, MatchesPlainWalkOnShapedData) {
     for (const Case& c : cases) {
         ExpectSameAsReference(c.samples, c.view, c.name);
     }
+}
+
+// A longer run seen at every zoom from a sample per column to thousands, at random places: the
+// index built at once, and built sample by sample as a real-time run builds it, changes nothing.
+TEST(CurvePass, IndexDrawsTheSameAtEveryZoom) {
+    std::mt19937 rng(99);
+    Samples s;
+    constexpr int kSamples = 40'000;
+    std::uniform_int_distribution<int> level(0, 30);
+    std::uniform_int_distribution<int> date_gap(0, 2);
+    std::bernoulli_distribution marked(0.002);
+    double date = 43000;
+    for (int k = 0; k < kSamples; ++k) {
+        date += date_gap(rng) / 8640.0;
+        s.dates.push_back(date);
+        // A slow swing with coarse steps: equal extremes within a column are common.
+        s.values.push_back(std::round(10 * std::sin(k / 3000.0)) + level(rng) / 10.0);
+        s.marks.push_back(marked(rng) ? 1 : 0);
+    }
+    RangeIndex built;
+    built.Build(s.values);
+    RangeIndex appended;
+    std::vector<double> grown;
+    for (double x : s.values) {
+        grown.push_back(x);
+        appended.Extend(grown);
+    }
+    const double first = s.dates.front(), last = s.dates.back(), span = last - first;
+    std::uniform_real_distribution<double> where(first - span / 10, last + span / 10);
+    std::uniform_real_distribution<double> zoom(0, 4.5);  // 1 to 30,000 days per column share
+    CurvePass::Result reused;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        View v{where(rng), where(rng), 0};
+        if (v.end < v.start) {
+            std::swap(v.start, v.end);
+        }
+        if (round % 3 == 0) {  // everything, as the fit shows it
+            v = {first, last, 0};
+        }
+        const double samples_per_column = std::pow(10.0, zoom(rng));
+        v.days_per_pixel = samples_per_column * span / kSamples;
+        ExpectIndexChangesNothing(s, v, round % 2 == 0 ? built : appended, reused);
+        // The same view again: the kept sum must be the one of these samples.
+        ExpectIndexChangesNothing(s, v, built, reused);
+    }
+}
+
+// The index stands aside where it cannot answer: a value that is not a number, samples appended
+// after it was built, or values it was not built for; the sum kept from one column is not taken
+// for another of the same size.
+TEST(CurvePass, IndexThatCannotAnswerIsLeftAside) {
+    Samples s;
+    for (int k = 0; k < 300; ++k) {
+        s.dates.push_back(43000 + k / 1440.0);
+        s.values.push_back((k * 37 % 101) / 10.0);
+        s.marks.push_back(k % 97 == 0 ? 1 : 0);
+    }
+    const View v{s.dates[10], s.dates[290], 2 / 1440.0};
+    CurvePass::Result reused;
+
+    RangeIndex index;
+    index.Build(s.values);
+    ExpectIndexChangesNothing(s, v, index, reused);
+
+    Samples other = s;
+    std::reverse(other.values.begin(), other.values.end());
+    other.values[150] += 1000;
+    RangeIndex other_index;
+    other_index.Build(other.values);
+    ExpectIndexChangesNothing(other, v, other_index, reused);
+
+    Samples longer = s;
+    longer.dates.push_back(s.dates.back() + 1 / 1440.0);
+    longer.values.push_back(-500);
+    longer.marks.push_back(0);
+    ExpectIndexChangesNothing(longer, {s.dates[10], longer.dates.back(), 2 / 1440.0}, index,
+                              reused);
+
+    Samples with_nan = s;
+    with_nan.values[100] = std::numeric_limits<double>::quiet_NaN();
+    RangeIndex nan_index;
+    nan_index.Build(with_nan.values);
+    ExpectIndexChangesNothing(with_nan, v, nan_index, reused);
+    EXPECT_TRUE(std::isnan(reused.average));
 }
 
 // Sample k (from 1) at day 43000 + k - 1 with value k × 10, for small hand-checked cases.

@@ -2,6 +2,7 @@
 // the mouse.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "dataview/DataSetInfo.h"
@@ -220,6 +221,38 @@ TEST(GraphNavigation, NearestSampleIndex) {
                   c.expected);
     }
     EXPECT_EQ(GraphNavigation::NearestSampleIndex({}, centre, 0, all), 0u);
+}
+
+// Many samples on equal dates (runs of them across every hundredth sample too): a date on a run
+// names its first sample; a date between two runs names the last of the earlier run, or the first
+// of the later one when that is strictly nearer.
+TEST(GraphNavigation, NearestSampleAmongEqualDates) {
+    std::mt19937 rng(3);
+    std::vector<double> dates;
+    double date = 2000;
+    for (int k = 0; k < 1000; ++k) {
+        date += std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 0.5 : 0;
+        dates.push_back(date);
+    }
+    const Range shown{dates.front(), dates.back()};
+    for (double t = shown.low + 0.125; t < shown.high; t += 0.125) {
+        std::size_t on = 0, before = 0, after = 0;  // sample numbers; 0 for none
+        for (std::size_t k = 1; k <= dates.size(); ++k) {
+            const double d = dates[k - 1];
+            if (d == t && on == 0) {
+                on = k;
+            }
+            if (d < t) {
+                before = k;
+            }
+            if (d > t && after == 0) {
+                after = k;
+            }
+        }
+        const std::size_t want =
+            on != 0 ? on : (t - dates[before - 1] > dates[after - 1] - t ? after : before);
+        EXPECT_EQ(GraphNavigation::NearestSampleIndex(dates, 0, t, shown), want) << t;
+    }
 }
 
 }  // namespace
