@@ -1,0 +1,306 @@
+#include "dataview/RecordAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kZeroCelsiusInKelvin = 273.15;
+// An interval longer than this many median intervals is a gap.
+constexpr double kGapFactor = 10.0;
+
+// The time each sample counts, worked out once for all channels.
+struct SampleTimes {
+    std::vector<double> seconds;  // per sample; 0 for a sample followed by a gap
+    std::vector<char> gap_after;  // 1 when the sample's interval is a gap
+    double median = 0;
+    std::size_t gap_count = 0;
+};
+
+bool StartsSegment(const DataSet& data, std::size_t i) {
+    return i < data.marks.size() && data.marks[i] == 1;
+}
+
+double Median(std::vector<double>& v) {
+    if (v.empty()) {
+        return 0;
+    }
+    const std::size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+    const double upper = v[mid];
+    if (v.size() % 2 != 0) {
+        return upper;
+    }
+    const double lower = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid));
+    return lower + (upper - lower) / 2;
+}
+
+// The seconds between two dates, to the millisecond: day numbers carry about a microsecond of
+// rounding, which would otherwise tell equal intervals apart. Adding and taking away 1.5 * 2^52
+// rounds to the nearest whole number without a library call (valid below 2^51 either way; dates
+// kept within their domain are far from that).
+double SecondsBetween(double from, double to) {
+    constexpr double kRound = 6755399441055744.0;
+    const double milliseconds = (to - from) * kSecondsPerDay * 1000.0;
+    if (!(std::fabs(milliseconds) < 2251799813685248.0)) {
+        return milliseconds / 1000.0;
+    }
+    return (milliseconds + kRound - kRound) / 1000.0;
+}
+
+SampleTimes TimesOf(const DataSet& data) {
+    SampleTimes t;
+    const std::size_t n = data.dates.size();
+    if (n == 0) {
+        return t;
+    }
+    std::vector<double> within;  // intervals inside a segment, for the median
+    within.reserve(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!StartsSegment(data, i + 1)) {
+            within.push_back(SecondsBetween(data.dates[i], data.dates[i + 1]));
+        }
+    }
+    if (within.empty()) {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            within.push_back(SecondsBetween(data.dates[i], data.dates[i + 1]));
+        }
+    }
+    t.median = Median(within);
+
+    t.seconds.resize(n);
+    t.gap_after.assign(n, 0);
+    const double longest = kGapFactor * t.median;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double s = SecondsBetween(data.dates[i], data.dates[i + 1]);
+        if (s > longest || StartsSegment(data, i + 1)) {
+            t.gap_after[i] = 1;
+            t.seconds[i] = 0;
+            ++t.gap_count;
+        } else {
+            t.seconds[i] = s;
+        }
+    }
+    t.seconds[n - 1] = t.median;
+    return t;
+}
+
+bool IsTemperature(int kind) {
+    return kind == kKindTemperatureC || kind == kKindTemperatureF;
+}
+
+double CelsiusOf(double value, bool fahrenheit) {
+    return fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value;
+}
+
+// The MKT in Celsius of values[0..n) (in Fahrenheit when `fahrenheit`), given the index of the
+// first highest finite value and the lowest finite value. The sum of exp(a_i), a_i = -k / T_i, is
+// taken as exp(a_max) * (1 + rest), rest = the sum of exp(a_i - a_max) over every other sample,
+// each term in (0, 1]; then -ln(mean) = -a_max - log1p(rest) + ln(count).
+std::optional<double> MktCelsius(const double* values, std::size_t n, bool fahrenheit,
+                                 std::size_t highest, double lowest, std::size_t count,
+                                 double activation_energy) {
+    if (count == 0 || CelsiusOf(lowest, fahrenheit) + kZeroCelsiusInKelvin <= 0 ||
+        !(activation_energy > 0) || !std::isfinite(activation_energy)) {
+        return std::nullopt;
+    }
+    const double k = activation_energy * 1000.0 / kGasConstant;  // dH / R, in kelvin
+    const double k_over_max = k / (CelsiusOf(values[highest], fahrenheit) + kZeroCelsiusInKelvin);
+    double rest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (i == highest || !std::isfinite(v)) {
+            continue;
+        }
+        rest += std::exp(k_over_max - k / (CelsiusOf(v, fahrenheit) + kZeroCelsiusInKelvin));
+    }
+    const double denominator = k_over_max - std::log1p(rest) + std::log(static_cast<double>(count));
+    return k / denominator - kZeroCelsiusInKelvin;
+}
+
+enum class Side { kIn, kAbove, kBelow };
+
+ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
+                               const ChannelLimits& limits, const SampleTimes& times) {
+    ChannelAnalysis a;
+    a.kind = channel.kind;
+    const std::size_t n = data.dates.size();
+    const std::size_t have = std::min(n, channel.values.size());
+    a.skipped_count = n - have;  // samples without a value count as not finite
+
+    const bool has_upper = limits.upper.has_value();
+    const bool has_lower = limits.lower.has_value();
+    const double upper = has_upper ? *limits.upper : 0;
+    const double lower = has_lower ? *limits.lower : 0;
+
+    Side run_side = Side::kIn;
+    Excursion run;
+    const auto close_run = [&] {
+        if (run_side == Side::kIn) {
+            return;
+        }
+        const std::size_t last = run.last_sample;
+        if (last + 1 == n) {
+            run.end_date = data.dates[last] + times.median / kSecondsPerDay;
+        } else if (times.gap_after[last] != 0) {
+            run.end_date = data.dates[last];
+        } else {
+            run.end_date = data.dates[last + 1];
+        }
+        if (run.kind == ExcursionKind::kAbove) {
+            ++a.excursions_above;
+        } else {
+            ++a.excursions_below;
+        }
+        if (!a.longest || run.seconds > a.longest_seconds) {
+            a.longest = a.excursions.size();
+            a.longest_seconds = run.seconds;
+        }
+        a.excursions.push_back(run);
+        run_side = Side::kIn;
+    };
+
+    double sum = 0;
+    std::size_t highest = 0;
+    std::size_t lowest = 0;
+    double high = 0;
+    double low = 0;
+    const double* values = channel.values.data();
+    for (std::size_t i = 0; i < have; ++i) {
+        const double v = values[i];
+        if (!std::isfinite(v)) {
+            ++a.skipped_count;
+            close_run();
+            continue;
+        }
+        if (a.sample_count == 0) {
+            highest = lowest = i;
+            high = low = v;
+        } else if (v > high) {
+            highest = i;
+            high = v;
+        } else if (v < low) {
+            lowest = i;
+            low = v;
+        }
+        ++a.sample_count;
+        sum += v;
+
+        const double seconds = times.seconds[i];
+        Side side = Side::kIn;
+        if (has_upper && v > upper) {
+            side = Side::kAbove;
+            a.seconds_above += seconds;
+        } else if (has_lower && v < lower) {
+            side = Side::kBelow;
+            a.seconds_below += seconds;
+        } else {
+            a.seconds_in_range += seconds;
+        }
+
+        if (side != run_side) {
+            close_run();
+            if (side != Side::kIn) {
+                run_side = side;
+                run = Excursion{};
+                run.kind = side == Side::kAbove ? ExcursionKind::kAbove : ExcursionKind::kBelow;
+                run.first_sample = i;
+                run.start_date = data.dates[i];
+                run.extreme = v;
+                run.extreme_date = data.dates[i];
+            }
+        }
+        if (run_side != Side::kIn) {
+            run.last_sample = i;
+            run.seconds += seconds;
+            if (run_side == Side::kAbove ? v > run.extreme : v < run.extreme) {
+                run.extreme = v;
+                run.extreme_date = data.dates[i];
+            }
+            if (times.gap_after[i] != 0) {
+                close_run();
+            }
+        }
+    }
+    close_run();
+
+    a.seconds_counted = a.seconds_above + a.seconds_below + a.seconds_in_range;
+    if (a.seconds_counted > 0) {
+        a.share_above = a.seconds_above / a.seconds_counted;
+        a.share_below = a.seconds_below / a.seconds_counted;
+        a.share_in_range = a.seconds_in_range / a.seconds_counted;
+    }
+
+    if (a.sample_count > 0) {
+        a.maximum = values[highest];
+        a.maximum_date = data.dates[highest];
+        a.minimum = values[lowest];
+        a.minimum_date = data.dates[lowest];
+        a.average = sum / static_cast<double>(a.sample_count);
+        // Second pass over the deviations from the average: stable where the sum of squares
+        // less the squared sum would cancel.
+        double squares = 0;
+        for (std::size_t i = 0; i < have; ++i) {
+            const double v = values[i];
+            if (std::isfinite(v)) {
+                const double d = v - a.average;
+                squares += d * d;
+            }
+        }
+        a.standard_deviation = std::sqrt(squares / static_cast<double>(a.sample_count));
+        if (IsTemperature(channel.kind)) {
+            const bool fahrenheit = channel.kind == kKindTemperatureF;
+            const std::optional<double> mkt =
+                MktCelsius(values, have, fahrenheit, highest, a.minimum, a.sample_count,
+                           limits.activation_energy);
+            if (mkt) {
+                a.mean_kinetic_temperature = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
+            }
+        }
+    }
+
+    if (!has_upper && !has_lower) {
+        a.verdict = LimitVerdict::kNoLimits;
+    } else {
+        a.verdict = a.excursions.empty() ? LimitVerdict::kWithinLimits : LimitVerdict::kOutOfLimits;
+    }
+    return a;
+}
+
+}  // namespace
+
+RecordAnalysis AnalyseRecord(const DataSet& data, const std::vector<ChannelLimits>& limits) {
+    RecordAnalysis result;
+    const SampleTimes times = TimesOf(data);
+    result.median_interval_seconds = times.median;
+    result.gap_count = times.gap_count;
+    result.channels.reserve(data.channels.size());
+    for (std::size_t c = 0; c < data.channels.size(); ++c) {
+        const ChannelLimits own = c < limits.size() ? limits[c] : ChannelLimits{};
+        result.channels.push_back(AnalyseChannel(data, data.channels[c], own, times));
+    }
+    return result;
+}
+
+std::optional<double> MeanKineticTemperatureC(const std::vector<double>& celsius,
+                                              double activation_energy) {
+    std::size_t count = 0;
+    std::size_t highest = 0;
+    double lowest = 0;
+    for (std::size_t i = 0; i < celsius.size(); ++i) {
+        const double v = celsius[i];
+        if (!std::isfinite(v)) {
+            continue;
+        }
+        if (count == 0 || v > celsius[highest]) {
+            highest = i;
+        }
+        if (count == 0 || v < lowest) {
+            lowest = v;
+        }
+        ++count;
+    }
+    return MktCelsius(celsius.data(), celsius.size(), false, highest, lowest, count,
+                      activation_energy);
+}
