@@ -283,6 +283,32 @@ RecordAnalysis AnalyseRecord(const DataSet& data, const std::vector<ChannelLimit
     return result;
 }
 
+std::vector<ChannelLimits> LoggerLimits(const DataSet& data) {
+    std::vector<ChannelLimits> limits(data.channels.size());
+    if (data.data_form_type != kDownloadedData) {
+        return limits;
+    }
+    using F = HardStatusField;
+    const HardStatus& r = data.hard_stat;
+    const auto limit = [&r](F alarm_switch, F value) -> std::optional<double> {
+        if (!Holds(r[alarm_switch], kAlarmOn) || !r[value].IsNumber()) {
+            return std::nullopt;
+        }
+        return r[value].ToReal();
+    };
+    for (std::size_t c = 0; c < data.channels.size(); ++c) {
+        const int kind = data.channels[c].kind;
+        if (kind == kKindTemperatureC) {
+            limits[c].upper = limit(F::UpperAlarmSwitch, F::UpperAlarmC);
+            limits[c].lower = limit(F::LowerAlarmSwitch, F::LowerAlarmC);
+        } else if (kind == kKindTemperatureF) {
+            limits[c].upper = limit(F::UpperAlarmSwitch, F::UpperAlarmF);
+            limits[c].lower = limit(F::LowerAlarmSwitch, F::LowerAlarmF);
+        }
+    }
+    return limits;
+}
+
 std::optional<double> MeanKineticTemperatureC(const std::vector<double>& celsius,
                                               double activation_energy) {
     std::size_t count = 0;

@@ -103,6 +103,12 @@ struct RecordAnalysis {
 // Analyses every channel of `data` against limits[c] (channels without an entry have no limits).
 RecordAnalysis AnalyseRecord(const DataSet& data, const std::vector<ChannelLimits>& limits);
 
+// The limits a downloaded data set brings from its logger: for each temperature channel the
+// upper and lower alarm the logger reported at the read, each only when its alarm was on, in the
+// channel's unit (the °C or the °F value the logger keeps). Other channels, and data sets that are
+// not downloads (a file keeps no limits), get none; the limits are for the caller to change.
+std::vector<ChannelLimits> LoggerLimits(const DataSet& data);
+
 // The MKT of a set of Celsius values (non-finite ones skipped), in Celsius; nullopt when no value
 // is left, one is at or below absolute zero, or the activation energy is not a positive number.
 // `activation_energy` in kJ/mol.

@@ -278,3 +278,53 @@ TEST(RecordAnalysis, ExtremesAverageAndSpreadSkipValuesThatAreNotFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A downloaded data set of a temperature (°C or °F) and a humidity channel, whose record has the
+// alarms as given (a switch value and the °C / °F limits).
+DataSet Downloaded(int temperature_kind, int upper_switch, int lower_switch) {
+    DataSet data;
+    data.channels = {{temperature_kind, {20, 21}}, {kKindHumidity, {50, 51}}};
+    data.dates = {1000.0, 1000.001};
+    data.data_form_type = kDownloadedData;
+    using F = HardStatusField;
+    data.hard_stat[F::UpperAlarmSwitch] = FieldValue::Integer(upper_switch);
+    data.hard_stat[F::LowerAlarmSwitch] = FieldValue::Integer(lower_switch);
+    data.hard_stat[F::UpperAlarmC] = FieldValue::Real(30.5);
+    data.hard_stat[F::LowerAlarmC] = FieldValue::Real(2.0);
+    data.hard_stat[F::UpperAlarmF] = FieldValue::Real(86.9);
+    data.hard_stat[F::LowerAlarmF] = FieldValue::Real(35.6);
+    return data;
+}
+
+}  // namespace
+
+// A download brings the logger's alarms as limits of its temperature channel, in its unit, each
+// only when it was on; a file brings none.
+TEST(RecordAnalysis, LoggerLimitsComeWithADownload) {
+    struct Case {
+        int kind;
+        int upper_switch;
+        int lower_switch;
+        int form;
+        std::optional<double> upper;
+        std::optional<double> lower;
+    } const cases[] = {
+        {kKindTemperatureC, kAlarmOn, kAlarmOn, kDownloadedData, 30.5, 2.0},
+        {kKindTemperatureF, kAlarmOn, kAlarmOn, kDownloadedData, 86.9, 35.6},
+        {kKindTemperatureC, kAlarmOff, kAlarmOn, kDownloadedData, std::nullopt, 2.0},
+        {kKindTemperatureC, kAlarmOn, kAlarmOff, kDownloadedData, 30.5, std::nullopt},
+        {kKindTemperatureC, kAlarmOn, kAlarmOn, kFileData, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DataSet data = Downloaded(c.kind, c.upper_switch, c.lower_switch);
+        data.data_form_type = c.form;
+        const std::vector<ChannelLimits> limits = LoggerLimits(data);
+        ASSERT_EQ(limits.size(), 2u);
+        EXPECT_EQ(limits[0].upper, c.upper) << c.kind << " " << c.form;
+        EXPECT_EQ(limits[0].lower, c.lower) << c.kind << " " << c.form;
+        EXPECT_FALSE(limits[1].upper.has_value());
+        EXPECT_FALSE(limits[1].lower.has_value());
+    }
+}
