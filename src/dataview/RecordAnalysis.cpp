@@ -121,6 +121,138 @@ std::optional<double> MktCelsius(const double* values, std::size_t n, bool fahre
 
 enum class Side { kIn, kAbove, kBelow };
 
+// Follows one channel's runs beyond its limits sample by sample: the time on each side, and each
+// run as an excursion once it ends (at a sample back in range, a gap, a skipped value or the end).
+class ExcursionWalk {
+  public:
+    ExcursionWalk(const DataSet& data, const SampleTimes& times, ChannelAnalysis& a)
+        : data_(data), times_(times), a_(a) {}
+
+    // Sample i with the finite value v, on its side of the limits.
+    void Take(std::size_t i, double v, Side side) {
+        const double seconds = times_.seconds[i];
+        if (side == Side::kAbove) {
+            a_.seconds_above += seconds;
+        } else if (side == Side::kBelow) {
+            a_.seconds_below += seconds;
+        } else {
+            a_.seconds_in_range += seconds;
+        }
+        if (side != run_side_) {
+            Close();
+            if (side != Side::kIn) {
+                Open(i, v, side);
+            }
+        }
+        if (run_side_ == Side::kIn) {
+            return;
+        }
+        run_.last_sample = i;
+        run_.seconds += seconds;
+        if (run_side_ == Side::kAbove ? v > run_.extreme : v < run_.extreme) {
+            run_.extreme = v;
+            run_.extreme_date = data_.dates[i];
+        }
+        if (times_.gap_after[i] != 0) {
+            Close();
+        }
+    }
+
+    // Ends the run under way, if any, and records it.
+    void Close() {
+        if (run_side_ == Side::kIn) {
+            return;
+        }
+        const std::size_t last = run_.last_sample;
+        if (last + 1 == data_.dates.size()) {
+            run_.end_date = data_.dates[last] + times_.median / kSecondsPerDay;
+        } else if (times_.gap_after[last] != 0) {
+            run_.end_date = data_.dates[last];
+        } else {
+            run_.end_date = data_.dates[last + 1];
+        }
+        if (run_.kind == ExcursionKind::kAbove) {
+            ++a_.excursions_above;
+        } else {
+            ++a_.excursions_below;
+        }
+        if (!a_.longest || run_.seconds > a_.longest_seconds) {
+            a_.longest = a_.excursions.size();
+            a_.longest_seconds = run_.seconds;
+        }
+        a_.excursions.push_back(run_);
+        run_side_ = Side::kIn;
+    }
+
+  private:
+    void Open(std::size_t i, double v, Side side) {
+        run_side_ = side;
+        run_ = Excursion{};
+        run_.kind = side == Side::kAbove ? ExcursionKind::kAbove : ExcursionKind::kBelow;
+        run_.first_sample = i;
+        run_.start_date = data_.dates[i];
+        run_.extreme = v;
+        run_.extreme_date = data_.dates[i];
+    }
+
+    const DataSet& data_;
+    const SampleTimes& times_;
+    ChannelAnalysis& a_;
+    Side run_side_ = Side::kIn;
+    Excursion run_;
+};
+
+// The channel's first highest and first lowest finite value and the sum of its finite values.
+struct Extremes {
+    std::size_t highest = 0;
+    std::size_t lowest = 0;
+    double sum = 0;
+};
+
+// What follows from the walk: the shares of time, the extremes with their dates, the average, the
+// spread (a second pass over the deviations: stable where the sum of squares less the squared sum
+// would cancel), the MKT of a temperature channel and the verdict.
+void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t have,
+                   const ChannelLimits& limits, const Extremes& e, ChannelAnalysis& a) {
+    a.seconds_counted = a.seconds_above + a.seconds_below + a.seconds_in_range;
+    if (a.seconds_counted > 0) {
+        a.share_above = a.seconds_above / a.seconds_counted;
+        a.share_below = a.seconds_below / a.seconds_counted;
+        a.share_in_range = a.seconds_in_range / a.seconds_counted;
+    }
+    if (!limits.upper && !limits.lower) {
+        a.verdict = LimitVerdict::kNoLimits;
+    } else {
+        a.verdict = a.excursions.empty() ? LimitVerdict::kWithinLimits : LimitVerdict::kOutOfLimits;
+    }
+    if (a.sample_count == 0) {
+        return;
+    }
+    const double* values = channel.values.data();
+    a.maximum = values[e.highest];
+    a.maximum_date = data.dates[e.highest];
+    a.minimum = values[e.lowest];
+    a.minimum_date = data.dates[e.lowest];
+    a.average = e.sum / static_cast<double>(a.sample_count);
+    double squares = 0;
+    for (std::size_t i = 0; i < have; ++i) {
+        const double v = values[i];
+        if (std::isfinite(v)) {
+            const double d = v - a.average;
+            squares += d * d;
+        }
+    }
+    a.standard_deviation = std::sqrt(squares / static_cast<double>(a.sample_count));
+    if (IsTemperature(channel.kind)) {
+        const bool fahrenheit = channel.kind == kKindTemperatureF;
+        const std::optional<double> mkt = MktCelsius(values, have, fahrenheit, e.highest, a.minimum,
+                                                     a.sample_count, limits.activation_energy);
+        if (mkt) {
+            a.mean_kinetic_temperature = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
+        }
+    }
+}
+
 ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
                                const ChannelLimits& limits, const SampleTimes& times) {
     ChannelAnalysis a;
@@ -134,36 +266,8 @@ ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
     const double upper = has_upper ? *limits.upper : 0;
     const double lower = has_lower ? *limits.lower : 0;
 
-    Side run_side = Side::kIn;
-    Excursion run;
-    const auto close_run = [&] {
-        if (run_side == Side::kIn) {
-            return;
-        }
-        const std::size_t last = run.last_sample;
-        if (last + 1 == n) {
-            run.end_date = data.dates[last] + times.median / kSecondsPerDay;
-        } else if (times.gap_after[last] != 0) {
-            run.end_date = data.dates[last];
-        } else {
-            run.end_date = data.dates[last + 1];
-        }
-        if (run.kind == ExcursionKind::kAbove) {
-            ++a.excursions_above;
-        } else {
-            ++a.excursions_below;
-        }
-        if (!a.longest || run.seconds > a.longest_seconds) {
-            a.longest = a.excursions.size();
-            a.longest_seconds = run.seconds;
-        }
-        a.excursions.push_back(run);
-        run_side = Side::kIn;
-    };
-
-    double sum = 0;
-    std::size_t highest = 0;
-    std::size_t lowest = 0;
+    ExcursionWalk walk(data, times, a);
+    Extremes e;
     double high = 0;
     double low = 0;
     const double* values = channel.values.data();
@@ -171,100 +275,28 @@ ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
         const double v = values[i];
         if (!std::isfinite(v)) {
             ++a.skipped_count;
-            close_run();
+            walk.Close();
             continue;
         }
         if (a.sample_count == 0) {
-            highest = lowest = i;
+            e.highest = e.lowest = i;
             high = low = v;
         } else if (v > high) {
-            highest = i;
+            e.highest = i;
             high = v;
         } else if (v < low) {
-            lowest = i;
+            e.lowest = i;
             low = v;
         }
         ++a.sample_count;
-        sum += v;
-
-        const double seconds = times.seconds[i];
-        Side side = Side::kIn;
-        if (has_upper && v > upper) {
-            side = Side::kAbove;
-            a.seconds_above += seconds;
-        } else if (has_lower && v < lower) {
-            side = Side::kBelow;
-            a.seconds_below += seconds;
-        } else {
-            a.seconds_in_range += seconds;
-        }
-
-        if (side != run_side) {
-            close_run();
-            if (side != Side::kIn) {
-                run_side = side;
-                run = Excursion{};
-                run.kind = side == Side::kAbove ? ExcursionKind::kAbove : ExcursionKind::kBelow;
-                run.first_sample = i;
-                run.start_date = data.dates[i];
-                run.extreme = v;
-                run.extreme_date = data.dates[i];
-            }
-        }
-        if (run_side != Side::kIn) {
-            run.last_sample = i;
-            run.seconds += seconds;
-            if (run_side == Side::kAbove ? v > run.extreme : v < run.extreme) {
-                run.extreme = v;
-                run.extreme_date = data.dates[i];
-            }
-            if (times.gap_after[i] != 0) {
-                close_run();
-            }
-        }
+        e.sum += v;
+        const Side side = has_upper && v > upper   ? Side::kAbove
+                          : has_lower && v < lower ? Side::kBelow
+                                                   : Side::kIn;
+        walk.Take(i, v, side);
     }
-    close_run();
-
-    a.seconds_counted = a.seconds_above + a.seconds_below + a.seconds_in_range;
-    if (a.seconds_counted > 0) {
-        a.share_above = a.seconds_above / a.seconds_counted;
-        a.share_below = a.seconds_below / a.seconds_counted;
-        a.share_in_range = a.seconds_in_range / a.seconds_counted;
-    }
-
-    if (a.sample_count > 0) {
-        a.maximum = values[highest];
-        a.maximum_date = data.dates[highest];
-        a.minimum = values[lowest];
-        a.minimum_date = data.dates[lowest];
-        a.average = sum / static_cast<double>(a.sample_count);
-        // Second pass over the deviations from the average: stable where the sum of squares
-        // less the squared sum would cancel.
-        double squares = 0;
-        for (std::size_t i = 0; i < have; ++i) {
-            const double v = values[i];
-            if (std::isfinite(v)) {
-                const double d = v - a.average;
-                squares += d * d;
-            }
-        }
-        a.standard_deviation = std::sqrt(squares / static_cast<double>(a.sample_count));
-        if (IsTemperature(channel.kind)) {
-            const bool fahrenheit = channel.kind == kKindTemperatureF;
-            const std::optional<double> mkt =
-                MktCelsius(values, have, fahrenheit, highest, a.minimum, a.sample_count,
-                           limits.activation_energy);
-            if (mkt) {
-                a.mean_kinetic_temperature = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
-            }
-        }
-    }
-
-    if (!has_upper && !has_lower) {
-        a.verdict = LimitVerdict::kNoLimits;
-    } else {
-        a.verdict = a.excursions.empty() ? LimitVerdict::kWithinLimits : LimitVerdict::kOutOfLimits;
-    }
+    walk.Close();
+    FinishChannel(data, channel, have, limits, e, a);
     return a;
 }
 
