@@ -250,6 +250,58 @@ constexpr std::size_t kWalkedColumn = 16;
 // How many columns ahead the memory an indexed column reads is asked for.
 constexpr std::size_t kPrefetchColumns = 1;
 
+// The lowest and the highest sample of a column with their values.
+struct ColumnExtremes {
+    std::size_t hi = 0;
+    std::size_t lo = 0;
+    double hi_value = 0;
+    double lo_value = 0;
+};
+
+// Takes samples i..j into the extremes carried over from the column before: an equal value moves
+// them to the later sample. With the index, a wide column picks the same samples as the walk: the
+// latest of its equal extremes, unless the sample carried over is beyond them.
+inline void TakeColumn(const Input& in, const RangeIndex* index, const double* values,
+                       std::size_t i, std::size_t j, ColumnExtremes& c) {
+    if (index != nullptr && j - i >= kWalkedColumn) {
+        const RangeIndex::Extremes e = index->Query(*in.values, i, j);
+        if (e.largest >= c.hi_value) {
+            c.hi = e.largest_last;
+            c.hi_value = e.largest;
+        }
+        if (e.smallest <= c.lo_value) {
+            c.lo = e.smallest_last;
+            c.lo_value = e.smallest;
+        }
+        return;
+    }
+    for (std::size_t k = i; k <= j; ++k) {
+        const double v = values[k];
+        if (v >= c.hi_value) {
+            c.hi = k;
+            c.hi_value = v;
+        }
+        if (v <= c.lo_value) {
+            c.lo = k;
+            c.lo_value = v;
+        }
+    }
+}
+
+// With the index a column touches only the dates, values and nodes around its ends. Those around
+// sample `ahead`, where a later column is likely to end, are asked for now, so that they have
+// arrived when it is reached.
+inline void PrefetchAround(const RangeIndex* index, const double* dates, const double* values,
+                           std::size_t ahead, std::size_t last_index) {
+    if (index != nullptr && ahead >= 8 && ahead + 8 <= last_index) {
+        __builtin_prefetch(dates + ahead - 4);
+        __builtin_prefetch(dates + ahead + 4);
+        __builtin_prefetch(values + ahead - 8);
+        __builtin_prefetch(values + ahead + 8);
+        index->Prefetch(ahead);
+    }
+}
+
 // Walks the pixel columns from sample s on, drawing each column as it closes, until a column
 // reaches past the shown end or the last sample. Returns the sample the walk stopped at.
 std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* dates,
@@ -257,87 +309,35 @@ std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* 
     CurveWriter writer(dates, values, in.marks ? in.marks->data() : nullptr,
                        in.marks ? in.marks->size() : 0, in.centre, out);
     std::size_t prev = s;
-    std::size_t hi = s;
-    std::size_t lo = s;
-    double hi_value = values[s];
-    double lo_value = values[s];
+    ColumnExtremes c{s, s, values[s], values[s]};
     double boundary = in.shown_start;
     const double end = in.shown_end;
-    const double days_per_pixel = in.days_per_pixel;
-
-    // Draws the column just closed: from the pen at prev to its lowest and highest sample in time
-    // order; the later of the two carries on as prev, hi and lo of the next column.
-    const auto flush = [&] {
-        writer.MoveTo(prev);
-        if (hi < lo) {
-            writer.DrawTo(hi);
-            writer.DrawTo(lo);
-            prev = hi = lo;
-            hi_value = lo_value;
-        } else {
-            writer.DrawTo(lo);
-            writer.DrawTo(hi);
-            prev = lo = hi;
-            lo_value = hi_value;
-        }
-    };
-
     const std::size_t last_index = n - 1;
     std::size_t i = s;
     std::size_t width = 0;
     for (;;) {
         const std::size_t j = ColumnEnd(dates, i, last_index, boundary, end, width);
         width = j - i + 1;
-        // With the index a column touches only the dates, values and nodes around its ends.
-        // Those around where a later column is likely to end are asked for now, so that they
-        // have arrived when it is reached.
-        const std::size_t ahead = j + kPrefetchColumns * width;
-        if (index != nullptr && ahead >= 8 && ahead + 8 <= last_index) {
-            __builtin_prefetch(dates + ahead - 4);
-            __builtin_prefetch(dates + ahead + 4);
-            __builtin_prefetch(values + ahead - 8);
-            __builtin_prefetch(values + ahead + 8);
-            index->Prefetch(ahead);
-        }
-        // The lowest and the highest of the column; an equal value moves them to the later sample.
-        std::size_t h = hi;
-        std::size_t l = lo;
-        double h_value = hi_value;
-        double l_value = lo_value;
-        if (index != nullptr && j - i >= kWalkedColumn) {
-            // The same samples as the walk below picks: the latest of the column's equal
-            // extremes, unless the sample carried over is beyond them.
-            const RangeIndex::Extremes e = index->Query(*in.values, i, j);
-            if (e.largest >= h_value) {
-                h = e.largest_last;
-                h_value = e.largest;
-            }
-            if (e.smallest <= l_value) {
-                l = e.smallest_last;
-                l_value = e.smallest;
-            }
+        PrefetchAround(index, dates, values, j + kPrefetchColumns * width, last_index);
+        TakeColumn(in, index, values, i, j, c);
+        // The column drawn from the pen at prev to its lowest and highest sample in time order;
+        // the later of the two carries on as prev, hi and lo of the next column.
+        writer.MoveTo(prev);
+        if (c.hi < c.lo) {
+            writer.DrawTo(c.hi);
+            writer.DrawTo(c.lo);
+            prev = c.hi = c.lo;
+            c.hi_value = c.lo_value;
         } else {
-            for (std::size_t k = i; k <= j; ++k) {
-                const double v = values[k];
-                if (v >= h_value) {
-                    h = k;
-                    h_value = v;
-                }
-                if (v <= l_value) {
-                    l = k;
-                    l_value = v;
-                }
-            }
+            writer.DrawTo(c.lo);
+            writer.DrawTo(c.hi);
+            prev = c.lo = c.hi;
+            c.lo_value = c.hi_value;
         }
-        hi = h;
-        lo = l;
-        hi_value = h_value;
-        lo_value = l_value;
-        flush();
         if (dates[j] > end || j >= last_index) {
             return j;
         }
-        boundary = dates[j] + days_per_pixel;
+        boundary = dates[j] + in.days_per_pixel;
         i = j + 1;
     }
 }
