@@ -95,6 +95,13 @@ QString AskSaveFileName(QWidget* parent, SettingsStore& settings, const QString&
     return path;
 }
 
+// The path a report is written to: ".pdf" appended when the chosen name does not end in it.
+QString ReportPathFor(const QString& chosen) {
+    return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+               ? chosen
+               : chosen + QStringLiteral(".pdf");
+}
+
 // OpenDataFile with a known path: true when the file was read and handed to a window.
 bool OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& open_window) {
     if (!IsDataFilePath(path)) {
@@ -123,6 +130,27 @@ bool OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& op
 
 void SetDataFileFlowUser(DataFileFlowUser user) {
     User() = std::move(user);
+}
+
+QString AskReportFileName(QWidget* parent, SettingsStore& settings, const QString& title,
+                          const QString& proposed_name) {
+    QFileDialog dialog(parent);
+    SetUpDialog(dialog, title, LoadDirPath(settings));
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(proposed_name);
+    const QString chosen = FirstPath(RunFileDialog(dialog));
+    if (chosen.isEmpty()) {
+        return QString();
+    }
+    const QString path = ReportPathFor(chosen);
+    // The dialog asked about the name it returned; a name made longer here is asked about here.
+    if (path != chosen && QFileInfo::exists(path) && !AskYesNo(parent, ReplaceQuestionText(path))) {
+        return QString();
+    }
+    StoreDirPath(settings, path);
+    return path;
 }
 
 bool SaveDataFileFlow(QWidget* parent, SettingsStore& settings, const DataSet& data,

@@ -18,6 +18,11 @@ class SettingsStore;
 // replace question, writes nothing and shows nothing.
 bool SaveDataFileFlow(QWidget* parent, SettingsStore& settings, const DataSet& data,
                       QString* saved_path);
+// The save dialog of a report: titled `title`, "*.pdf", the proposed name, in the remembered
+// folder ("DirPath", stored again when a name is chosen). The path to write (".pdf" appended
+// when missing, and then the replace question asked here), or an empty text when cancelled.
+QString AskReportFileName(QWidget* parent, SettingsStore& settings, const QString& title,
+                          const QString& proposed_name);
 // The open dialog from the menu: reads the chosen file(s) and hands each data set to open_window.
 // False when nothing could be opened (the caller shows "ファイル開けませんでした").
 bool OpenDataFileFlow(QWidget* parent, SettingsStore& settings,
