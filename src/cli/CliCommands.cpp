@@ -34,12 +34,15 @@ std::optional<int> CheckArgs(const QString& command, const CliArgs& args) {
     return std::nullopt;
 }
 
-// One JSON object on standard output, as scripts read it.
 void PrintJson(const QJsonObject& object) {
-    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    PrintJsonObject(object);
 }
 
 }  // namespace
+
+void PrintJsonObject(const QJsonObject& object) {
+    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+}
 
 int UsageError(const QString& command, const QString& problem) {
     PrintErr(QStringLiteral("varnel-cli: ") + problem);
@@ -268,28 +271,29 @@ QString ReadFailureText(const DataFileError& error, Language language) {
 int Inspect(const QStringList& list) {
     CliArgs args(list);
     const bool json = args.Flag(QStringLiteral("--json"));
+    LimitOptions options;
+    const auto bad_number = TakeLimitOptions(args, options);
     const auto path = args.Positional();
     if (const auto usage = CheckArgs(QStringLiteral("inspect"), args)) {
         return *usage;
+    }
+    if (bad_number) {
+        return UsageError(QStringLiteral("inspect"), *bad_number);
     }
     if (!path) {
         return UsageError(QStringLiteral("inspect"),
                           CliLanguage::Say("the file is missing", "ファイルがありません"));
     }
-    DataFileResult data = ReadDataFile(*path);
-    if (!data) {
-        if (json) {
-            PrintJson(ReadFailureObject(data.error(), *path));
-        }
-        PrintErr(MessageText(57));
-        return Failed(ReadFailureText(data.error(), CliLanguage::Current()));
+    auto read = ReadForCommand(*path, json);
+    if (const int* status = std::get_if<int>(&read)) {
+        return *status;
     }
-    if (data->SampleCount() == 0) {
-        return Failed(MessageText(57));
-    }
-    const DataSet window = WindowDataSet(std::move(*data));
+    const DataSet& window = std::get<DataSet>(read);
     if (json) {
-        PrintJson(SummaryObject(window, *path));
+        QJsonObject summary = SummaryObject(window, *path);
+        const std::vector<ChannelLimits> limits = LimitsFor(window, options);
+        AddAnalysis(summary, window, limits, AnalyseRecord(window, limits));
+        PrintJson(summary);
         return kSuccess;
     }
     PrintOut(DataCaption(kFileData, window.hard_stat));

@@ -2,12 +2,19 @@
 // reported (its message already on standard error), 2 a usage error.
 #pragma once
 
+#include <QJsonObject>
 #include <QStringList>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "cli/CliSession.h"
+#include "common/DataSet.h"
 #include "datafile/DataFileError.h"
+#include "dataview/RecordAnalysis.h"
 #include "text/LangageSet.h"
+
+class CliArgs;
 
 namespace CliCommands {
 
@@ -25,8 +32,11 @@ int SetMode(CliSession& session, const QStringList& args);
 int SetInterval(CliSession& session, const QStringList& args);
 int RealTime(CliSession& session, const QStringList& args);
 // Needs no logger. A file that does not read fails with the cause and its line on standard
-// error (and, with --json, the failure object on standard output).
+// error (and, with --json, the failure object on standard output). With --json the summary
+// carries the figures of the record analysis against the limit options.
 int Inspect(const QStringList& args);
+// Needs no logger: the temperature-record report of a data file as a PDF file.
+int Report(const QStringList& args);
 // Needs no logger: the journal of a real-time run that did not end normally.
 int Recover(const QStringList& args);
 // The connection checks, then whether a logger answers through the device options.
@@ -49,6 +59,29 @@ std::optional<int> ModeOf(const QString& text);
 // Why a data file did not read, in `language`: "line 12: the date is not a date", or the cause
 // alone when it belongs to no line.
 QString ReadFailureText(const DataFileError& error, Language language);
+
+// The limit options of report and inspect: --upper and --lower for the temperature channels
+// (in the file's unit), --humidity-upper and --humidity-lower for the humidity channel, and
+// --delta-h (kJ/mol) for the mean kinetic temperature.
+struct LimitOptions {
+    std::optional<double> upper;
+    std::optional<double> lower;
+    std::optional<double> humidity_upper;
+    std::optional<double> humidity_lower;
+    std::optional<double> delta_h;
+};
+// Takes the limit options off args; a problem when a value is not a finite number or --delta-h
+// is not positive.
+std::optional<QString> TakeLimitOptions(CliArgs& args, LimitOptions& options);
+// The limits of each channel of `data`: those the data set brings, replaced by the options given.
+std::vector<ChannelLimits> LimitsFor(const DataSet& data, const LimitOptions& options);
+
+// Reads a data file as a data window holds it, or the exit status of a file that does not read
+// (its reason on standard error and, with `json`, the failure object on standard output).
+std::variant<DataSet, int> ReadForCommand(const QString& path, bool json);
+
+// One JSON object on standard output, as scripts read it.
+void PrintJsonObject(const QJsonObject& object);
 
 // Usage texts: the whole program, or one command.
 QString Usage();

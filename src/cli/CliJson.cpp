@@ -11,6 +11,7 @@
 #include "common/DayNumber.h"
 #include "convert/Temperature.h"
 #include "dataview/DataSetInfo.h"
+#include "print/ReportTexts.h"
 
 namespace {
 
@@ -281,4 +282,61 @@ QJsonObject ReadFailureObject(const DataFileError& error, const QString& path) {
         {"line", error.line > 0 ? QJsonValue(static_cast<qint64>(error.line)) : QJsonValue::Null},
     };
     return {{"format", kFormat}, {"file", AbsolutePathOf(path)}, {"error", failure}};
+}
+
+namespace {
+
+QJsonValue Optional(const std::optional<double>& value) {
+    return value ? QJsonValue(ReportTexts::RoundedFigure(*value)) : QJsonValue::Null;
+}
+
+void AddChannelAnalysis(QJsonObject& o, const ChannelLimits& limits, const ChannelAnalysis& a) {
+    using ReportTexts::RoundedPercent;
+    using ReportTexts::RoundedSeconds;
+    const auto count = [](std::size_t n) { return static_cast<qint64>(n); };
+    o.insert("limits",
+             QJsonObject{{"upper", Optional(limits.upper)}, {"lower", Optional(limits.lower)}});
+    o.insert("activation_energy_kj_mol", limits.activation_energy);
+    o.insert("seconds_above", RoundedSeconds(a.seconds_above));
+    o.insert("seconds_below", RoundedSeconds(a.seconds_below));
+    o.insert("seconds_in_range", RoundedSeconds(a.seconds_in_range));
+    o.insert("percent_above", RoundedPercent(a.share_above));
+    o.insert("percent_below", RoundedPercent(a.share_below));
+    o.insert("percent_in_range", RoundedPercent(a.share_in_range));
+    o.insert("excursions", count(a.excursions.size()));
+    o.insert("excursions_above", count(a.excursions_above));
+    o.insert("excursions_below", count(a.excursions_below));
+    o.insert("longest_excursion_seconds",
+             a.longest ? QJsonValue(RoundedSeconds(a.longest_seconds)) : QJsonValue::Null);
+    o.insert("standard_deviation",
+             a.sample_count > 0 ? QJsonValue(ReportTexts::RoundedFigure(a.standard_deviation))
+                                : QJsonValue::Null);
+    o.insert("mean_kinetic_temperature", Optional(a.mean_kinetic_temperature));
+    o.insert("values_left_out", count(a.skipped_count));
+    o.insert("verdict", ReportTexts::VerdictKey(a.verdict));
+}
+
+}  // namespace
+
+void AddAnalysis(QJsonObject& summary, const DataSet& data,
+                 const std::vector<ChannelLimits>& limits, const RecordAnalysis& analysis) {
+    QJsonObject channels = summary.value("channels").toObject();
+    for (std::size_t c = 0; c < data.channels.size() && c < analysis.channels.size(); ++c) {
+        const int kind = data.channels[c].kind;
+        const QString key =
+            ChannelKey(kind).isEmpty() ? QStringLiteral("kind_%1").arg(kind) : ChannelKey(kind);
+        QJsonObject channel = channels.value(key).toObject();
+        AddChannelAnalysis(channel, c < limits.size() ? limits[c] : ChannelLimits{},
+                           analysis.channels[c]);
+        channels.insert(key, channel);
+    }
+    summary.insert("channels", channels);
+    summary.insert("period", data.dates.empty()
+                                 ? QJsonValue::Null
+                                 : QJsonValue(QJsonObject{
+                                       {"first", ReportTexts::DateText(data.dates.front())},
+                                       {"last", ReportTexts::DateText(data.dates.back())}}));
+    summary.insert("median_interval_seconds",
+                   ReportTexts::RoundedSeconds(analysis.median_interval_seconds));
+    summary.insert("gaps", static_cast<qint64>(analysis.gap_count));
 }

@@ -53,6 +53,24 @@
 //                max, max_at, min, min_at, average (to hundredths)
 //              the date of an extreme reached more than once is its first.
 //
+// The figures of the record analysis, added to the summary by inspect --json (new keys only):
+//   period                   first, last: the dates of the first and last sample as the report
+//                            prints them, "2026/12/13 11:04:38"
+//   median_interval_seconds  the median interval between samples, the time the last one counts
+//   gaps                     intervals counted as gaps (over ten median intervals, or a new
+//   segment) channels.*:
+//     limits                 upper, lower: the limits checked (null: none)
+//     activation_energy_kj_mol   the dH of the mean kinetic temperature
+//     seconds_above, seconds_below, seconds_in_range   time beyond and within the limits (ms)
+//     percent_above, percent_below, percent_in_range   their shares of the counted time
+//     (hundredths) excursions, excursions_above, excursions_below   runs of samples beyond a limit
+//     longest_excursion_seconds   the longest run's time; null when there is none
+//     standard_deviation     population standard deviation (hundredths)
+//     mean_kinetic_temperature   MKT in the channel's unit (hundredths); null but for temperature
+//     values_left_out        values that are not numbers, left out of every figure
+//     verdict                "within" | "out" | "none" (no limit given)
+//   Every figure to hundredths is rounded as the report prints it.
+//
 // The failure object (inspect --json of a file that does not read):
 //   format     1
 //   file       absolute path of the file
@@ -67,10 +85,14 @@
 #include "common/HardStatus.h"
 #include "common/TempMode.h"
 #include "datafile/DataFileError.h"
+#include "dataview/RecordAnalysis.h"
 
 QJsonObject InfoObject(const HardStatus& record, TempMode temp_mode);
 QJsonObject SummaryObject(const DataSet& data, const QString& written_path);
 QJsonObject ReadFailureObject(const DataFileError& error, const QString& path);
+// Adds the analysis of `data` against `limits` (one per channel) to its summary object.
+void AddAnalysis(QJsonObject& summary, const DataSet& data,
+                 const std::vector<ChannelLimits>& limits, const RecordAnalysis& analysis);
 
 // The key of a kind of value, in the summary's channels and in the live lines: temperature_c,
 // temperature_f, humidity, dew_point_c, dew_point_f; empty for any other kind.

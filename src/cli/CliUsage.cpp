@@ -64,11 +64,29 @@ const QMap<QString, QString>& CommandHelp() {
          "               away (a closed pipe), the measurement ends with status 0.\n"
          "  --json       a JSON summary of the samples (on standard error while streaming)"},
         {"inspect",
-         "varnel-cli inspect FILE.csv [--json]\n"
+         "varnel-cli inspect FILE.csv [--json] [limit options]\n"
          "  Reads a data file and prints its information, its columns and per column the\n"
          "  maximum, minimum and average.\n"
-         "  --json   the same as a JSON summary, as download --json prints it\n"
+         "  --json   the same as a JSON summary, as download --json prints it, with the figures\n"
+         "           of the report: time and share above, below and within the limits,\n"
+         "           excursions, standard deviation, mean kinetic temperature, verdict\n"
+         "  Limit options: as for report.\n"
          "  A file that does not read fails with its cause and line (--json: \"error\")."},
+        {"report",
+         "varnel-cli report FILE.csv -o REPORT.pdf [--upper T] [--lower T]\n"
+         "                  [--humidity-upper H] [--humidity-lower H] [--delta-h KJ]\n"
+         "                  [--title TEXT]\n"
+         "  Writes the temperature-record report of a data file as an A4 PDF: the period, per\n"
+         "  channel the limits, extremes, average, standard deviation, mean kinetic temperature,\n"
+         "  the time above, below and within the limits, the excursions and the verdict, and\n"
+         "  the graphs with the limit lines. The file appears whole or not at all.\n"
+         "  --upper T, --lower T    limits of the temperature channels, in the file's unit\n"
+         "  --humidity-upper H, --humidity-lower H   limits of the humidity channel, %RH\n"
+         "  --delta-h KJ            activation energy of the mean kinetic temperature, kJ/mol\n"
+         "                          (default 83.144)\n"
+         "  --title TEXT            the report's title\n"
+         "  Exit status 0 when written, 1 when the file does not read or the report cannot be\n"
+         "  written, 2 on a usage error."},
         {"recover",
          "varnel-cli recover -o FILE.csv [--json]\n"
          "  Writes the samples of a real-time run that did not end normally (the program was\n"
@@ -143,10 +161,26 @@ const QMap<QString, QString>& CommandHelpJapanese() {
          "               いなくなると（パイプが閉じると）、測定は終了ステータス 0 で終わります。\n"
          "  --json       測定値の JSON の要約（ストリーム中は標準エラー出力へ）"},
         {"inspect",
-         "varnel-cli inspect FILE.csv [--json]\n"
+         "varnel-cli inspect FILE.csv [--json] [限度のオプション]\n"
          "  データファイルを読み、その情報、列、列ごとの最高・最低・平均を表示します。\n"
-         "  --json   同じ内容を download --json と同じ JSON の要約で\n"
+         "  --json   同じ内容を download --json と同じ JSON の要約で。レポートの数値（限度を\n"
+         "           超えた・下回った・範囲内の時間と割合、逸脱、標準偏差、平均動的温度、\n"
+         "           判定）も加えます\n"
+         "  限度のオプション: report と同じです。\n"
          "  読めないファイルは理由と行を示して失敗します（--json では \"error\" オブジェクト）。"},
+        {"report",
+         "varnel-cli report FILE.csv -o REPORT.pdf [--upper T] [--lower T]\n"
+         "                  [--humidity-upper H] [--humidity-lower H] [--delta-h KJ]\n"
+         "                  [--title TEXT]\n"
+         "  データファイルの温度記録レポートを A4 の PDF に書きます: 期間、チャンネルごとの\n"
+         "  限度、最高・最低、平均、標準偏差、平均動的温度、限度を超えた・下回った・範囲内の\n"
+         "  時間、逸脱、判定、限度の線を引いたグラフ。ファイルは完全に書けたときだけ現れます。\n"
+         "  --upper T, --lower T    温度の限度（ファイルの単位で）\n"
+         "  --humidity-upper H, --humidity-lower H   湿度の限度（%RH）\n"
+         "  --delta-h KJ            平均動的温度の活性化エネルギー kJ/mol（既定 83.144）\n"
+         "  --title TEXT            レポートの表題\n"
+         "  終了ステータス: 書けたとき 0、ファイルを読めないかレポートを書けないとき 1、\n"
+         "  使い方の誤り 2。"},
         {"recover",
          "varnel-cli recover -o FILE.csv [--json]\n"
          "  正常に終わらなかったリアルタイム測定（プログラムの強制終了、停電など）の測定値を、\n"
@@ -189,6 +223,7 @@ QString UsageJapanese() {
         "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
         "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
         "  inspect FILE.csv [--json]     データファイルの情報と統計\n"
+        "  report FILE.csv -o REPORT.pdf [--upper T] [--lower T] ...  温度記録レポート（PDF）\n"
         "  recover -o FILE.csv [--json]  中断したリアルタイム測定の復元\n"
         "  doctor                        接続の問題の診断と対処\n"
         "\n"
@@ -227,6 +262,7 @@ QString Usage() {
         "  set-clock | set-id NNNN | set-mode once|loop | set-interval 10s|5m\n"
         "  realtime --interval 10s [--count N] -o FILE.csv | --format csv|jsonl|influx [-o -]\n"
         "  inspect FILE.csv [--json]     information and statistics of a data file\n"
+        "  report FILE.csv -o REPORT.pdf [--upper T] [--lower T] ...  temperature-record report\n"
         "  recover -o FILE.csv [--json]  recover a real-time run that did not end normally\n"
         "  doctor                        diagnose the connection and name the fixes\n"
         "\n"
@@ -247,7 +283,8 @@ bool IsCommand(const QString& command) {
 }
 
 bool NeedsLogger(const QString& command) {
-    return IsCommand(command) && command != u"inspect" && command != u"recover";
+    return IsCommand(command) && command != u"inspect" && command != u"recover" &&
+           command != u"report";
 }
 
 }  // namespace CliCommands

@@ -1,7 +1,10 @@
 // varnel-cli: the logger from a terminal, on the same core as the desktop program.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -139,6 +142,9 @@ int RunCommandLine(const CliDeviceOptions& device, const QString& command,
     if (command == u"recover") {
         return CliCommands::Recover(args);
     }
+    if (command == u"report") {
+        return CliCommands::Report(args);
+    }
     if (!CliCommands::NeedsLogger(command)) {
         return CliCommands::Inspect(args);
     }
@@ -149,10 +155,40 @@ int RunCommandLine(const CliDeviceOptions& device, const QString& command,
     return status;
 }
 
+// The command word of the command line as given, before any application exists: the first
+// argument that is neither an option nor the value of one of the options before the command.
+const char* CommandWord(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '-') {
+            return a;
+        }
+        for (const char* with_value : {"--sim-bus", "--port", "--wait", "--lang"}) {
+            if (std::strcmp(a, with_value) == 0) {
+                ++i;
+            }
+        }
+    }
+    return "";
+}
+
+// The application the command runs under: a report lays out text, which needs fonts and so a
+// GUI application, on the offscreen platform unless another is asked for (a terminal without a
+// display has none); every other command runs without one.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+    if (std::strcmp(CommandWord(argc, argv), "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     bool language_ok = true;
     const auto language = TakeLanguageOption(args, language_ok);

@@ -6,12 +6,10 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QRawFont>
-#include <QTextLayout>
 #include <algorithm>
 
 #include "app/Twips.h"
@@ -37,56 +35,6 @@ QFont PrintFont() {
 void ServeEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
-}
-
-// Draws the text with its baseline starting at `baseline`, laid out as QPainter::drawText lays it
-// out, but with the glyphs of a face with look-alikes drawn from the face's print copy, so that
-// the PDF file reads back as the characters printed (SearchableFace). Characters the copy leaves
-// out keep the installed face.
-void DrawSearchableText(QPainter& painter, QPointF baseline, const QString& text) {
-    QTextLayout layout(text, painter.font(), painter.device());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QPointF origin = baseline - QPointF(0, line.ascent());
-    for (QGlyphRun run : layout.glyphRuns()) {
-        const QRawFont face = run.rawFont();
-        const QRawFont copy = SearchableFace::ForPrint(face);
-        // Whether the code point starting at UTF-16 index i is one the copy leaves out.
-        const auto left_out = [&](qsizetype i) {
-            char32_t c = text.at(i).unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
-                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            }
-            return face.supportsCharacter(c) && !copy.supportsCharacter(c);
-        };
-        bool any_left_out = false;
-        for (qsizetype i = 0; i < text.size() && !any_left_out && copy != face; ++i) {
-            any_left_out = left_out(i);
-        }
-        if (!any_left_out) {
-            run.setRawFont(copy);
-            painter.drawGlyphRun(origin, run);
-            continue;
-        }
-        // The face's glyphs stretch by stretch: the left-out characters, and the others.
-        qsizetype from = 0;
-        while (from < text.size()) {
-            const bool out = left_out(from);
-            qsizetype to = from + 1;
-            while (to < text.size() && (text.at(to).isLowSurrogate() || left_out(to) == out)) {
-                ++to;
-            }
-            for (QGlyphRun part :
-                 layout.glyphRuns(static_cast<int>(from), static_cast<int>(to - from))) {
-                if (part.rawFont() == face) {
-                    part.setRawFont(out ? face : copy);
-                    painter.drawGlyphRun(origin, part);
-                }
-            }
-            from = to;
-        }
-    }
 }
 
 // A painter on the printable area, addressed in millimetres.
@@ -121,7 +69,7 @@ class Sheet {
         if (ascii && latin_as_is_) {
             p_.drawText(baseline, text);
         } else {
-            DrawSearchableText(p_, baseline, text);
+            SearchableFace::DrawText(p_, baseline, text);
         }
     }
     void TextCentred(const QRectF& area_mm, const QString& text) {

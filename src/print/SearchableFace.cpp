@@ -12,8 +12,11 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -336,6 +339,52 @@ QRawFont ForPrint(const QRawFont& face) {
         copy.at_size = CopyAtSize(copy.family, face.pixelSize());
     }
     return copy.at_size.isValid() ? copy.at_size : face;
+}
+
+void DrawText(QPainter& painter, QPointF baseline, const QString& text) {
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (QGlyphRun run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const QRawFont copy = ForPrint(face);
+        // Whether the code point starting at UTF-16 index i is one the copy leaves out.
+        const auto left_out = [&](qsizetype i) {
+            char32_t c = text.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            }
+            return face.supportsCharacter(c) && !copy.supportsCharacter(c);
+        };
+        bool any_left_out = false;
+        for (qsizetype i = 0; i < text.size() && !any_left_out && copy != face; ++i) {
+            any_left_out = left_out(i);
+        }
+        if (!any_left_out) {
+            run.setRawFont(copy);
+            painter.drawGlyphRun(origin, run);
+            continue;
+        }
+        // The face's glyphs stretch by stretch: the left-out characters, and the others.
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const bool out = left_out(from);
+            qsizetype to = from + 1;
+            while (to < text.size() && (text.at(to).isLowSurrogate() || left_out(to) == out)) {
+                ++to;
+            }
+            for (QGlyphRun part :
+                 layout.glyphRuns(static_cast<int>(from), static_cast<int>(to - from))) {
+                if (part.rawFont() == face) {
+                    part.setRawFont(out ? face : copy);
+                    painter.drawGlyphRun(origin, part);
+                }
+            }
+            from = to;
+        }
+    }
 }
 
 }  // namespace SearchableFace

@@ -18,7 +18,11 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QRawFont>
+#include <QString>
+
+class QPainter;
 
 namespace SearchableFace {
 
@@ -31,5 +35,11 @@ void Prepare(const QFont& font);
 // The face to draw a run of glyphs laid out with `face` in: the copy of `face` at its pixel size
 // when one was made, otherwise `face` (also when the face's file could not be found or copied).
 QRawFont ForPrint(const QRawFont& face);
+
+// Draws the text in the painter's font with its baseline starting at `baseline`, laid out as
+// QPainter::drawText lays it out, but with the glyphs of a face with look-alikes drawn from the
+// face's print copy, so that the PDF file reads back as the characters printed. Characters the
+// copy leaves out keep the installed face.
+void DrawText(QPainter& painter, QPointF baseline, const QString& text);
 
 }  // namespace SearchableFace

@@ -3,6 +3,7 @@
 //   200..249  the data window's names and descriptions for screen readers
 //   250..299  the operation panel's, the dialogs' and the main window's names and descriptions
 //   300..349  the main window's own messages (the recovery of a real-time run, …)
+//   350..399  the temperature-record report
 // MessageText finds them like the first 126.
 #pragma once
 
@@ -13,3 +14,4 @@
 std::span<const CatalogueEntry> DataWindowMessageEntries();
 std::span<const CatalogueEntry> DialogMessageEntries();
 std::span<const CatalogueEntry> ShellMessageEntries();
+std::span<const CatalogueEntry> ReportMessageEntries();

@@ -177,8 +177,9 @@ QString MessageText(int language, int key) {
     if (key == 18 || (key >= 19 && key <= 21) || key == 110) {
         return BuiltMessage(language, key);
     }
-    for (const auto table : {FixedMessageEntries(), DataWindowMessageEntries(),
-                             DialogMessageEntries(), ShellMessageEntries()}) {
+    for (const auto table :
+         {FixedMessageEntries(), DataWindowMessageEntries(), DialogMessageEntries(),
+          ShellMessageEntries(), ReportMessageEntries()}) {
         const QString text = Lookup(table, language, key);
         if (!text.isEmpty()) {
             return text;

@@ -1,0 +1,50 @@
+// The report's painter in millimetres.
+#include "print/ReportSheet.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include "print/SearchableFace.h"
+
+ReportSheet::ReportSheet(QPainter& painter, double dots_per_mm)
+    : p_(painter), k_(dots_per_mm), metrics_(QFont(), painter.device()) {
+    SetFontPoints(9);
+}
+
+void ReportSheet::SetFontPoints(double points) {
+    font_ = QFont();
+    font_.setPointSizeF(points);
+    // Unshaped text has no ligatures: "fi" stays two letters that a reader of the PDF finds.
+    font_.setStyleStrategy(QFont::PreferNoShaping);
+    metrics_ = QFontMetricsF(font_, p_.device());
+    p_.setFont(font_);
+}
+
+double ReportSheet::LineHeight() const {
+    return metrics_.height() / k_;
+}
+
+double ReportSheet::Width(const QString& text) const {
+    return metrics_.horizontalAdvance(text) / k_;
+}
+
+void ReportSheet::Text(double x, double y, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    p_.setPen(Qt::black);
+    SearchableFace::DrawText(p_, At(x, y) + QPointF(0, metrics_.ascent()), text);
+}
+
+void ReportSheet::TextRight(double x, double y, const QString& text) {
+    Text(x - Width(text), y, text);
+}
+
+void ReportSheet::TextCentred(double x, double y, const QString& text) {
+    Text(x - Width(text) / 2, y, text);
+}
+
+void ReportSheet::Line(double x1, double y1, double x2, double y2, double width_mm) {
+    p_.setPen(QPen(Qt::black, width_mm * k_, Qt::SolidLine, Qt::FlatCap));
+    p_.drawLine(At(x1, y1), At(x2, y2));
+}
