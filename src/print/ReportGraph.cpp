@@ -134,9 +134,14 @@ void DrawLimit(ReportSheet& sheet, const Map& m, double value, const QString& la
     pen.setDashPattern({6, 3});
     p.setPen(pen);
     p.drawLine(QPointF(m.plot.left(), y), QPointF(m.plot.right(), y));
+    // The label above the line's right end, on white so that the curve does not hide it.
     sheet.SetFontPoints(kLabelPoints);
-    sheet.TextRight(m.plot.right() / k - 1.0, y / k - sheet.LineHeight() - 0.3,
-                    label + u' ' + ReportTexts::Figure(value));
+    const QString text = label + u' ' + ReportTexts::Figure(value);
+    const double width = sheet.Width(text);
+    const double top = y / k - sheet.LineHeight() - 0.3;
+    const double right = m.plot.right() / k - 1.0;
+    p.fillRect(sheet.Area(right - width - 0.5, top, width + 1.0, sheet.LineHeight()), Qt::white);
+    sheet.TextRight(right, top, text);
 }
 
 bool Finite(const QLineF& l) {

@@ -250,6 +250,69 @@ TEST(CliJsonSummary, ChannelsKeyedByKind) {
                            "temperature_f"}));
 }
 
+// inspect --json's analysis keys come beside the summary's, which keep their values; figures
+// are rounded as the report prints them (2.675 is 2.68 there, where ⌊x × 100 + 0.5⌋ gives 2.67).
+TEST(CliJsonSummary, AnalysisKeysComeBesideTheSummary) {
+    const LocalZone zone("UTC0");
+    DataSet data;
+    data.data_form_type = kFileData;
+    const double start = DayNumberFromParts(2026, 12, 13, 11, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        data.dates.push_back(start + i * 10.0 / 86400.0);
+    }
+    data.channels = {{kKindTemperatureC, {20.0, 25.5, 18.0, 25.5, 18.0}},
+                     {kKindHumidity, {40.0, 40.0, 40.0, 40.0, 41.0}}};
+    const QJsonObject before = SummaryObject(data, QString());
+    std::vector<ChannelLimits> limits(2);
+    limits[0].upper = 25.0;
+    limits[1].lower = 2.675;
+    QJsonObject o = before;
+    AddAnalysis(o, data, limits, AnalyseRecord(data, limits));
+
+    for (const QString& key : before.keys()) {
+        if (key != "channels") {
+            EXPECT_EQ(o.value(key), before.value(key)) << key.toStdString();
+        }
+    }
+    const QJsonObject channels = o.value("channels").toObject();
+    for (const QString& channel : {QStringLiteral("temperature_c"), QStringLiteral("humidity")}) {
+        const QJsonObject old = before.value("channels")[channel].toObject();
+        for (const QString& key : old.keys()) {
+            EXPECT_EQ(channels[channel][key], old.value(key)) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(o.value("period")["first"], "2026/12/13 11:00:00");
+    EXPECT_EQ(o.value("period")["last"], "2026/12/13 11:00:40");
+    EXPECT_EQ(o.value("median_interval_seconds"), 10);
+    EXPECT_EQ(o.value("gaps"), 0);
+
+    const QJsonObject t = channels["temperature_c"].toObject();
+    EXPECT_EQ(t["limits"]["upper"], 25);
+    EXPECT_TRUE(t["limits"]["lower"].isNull());
+    EXPECT_EQ(t["activation_energy_kj_mol"], 83.144);
+    EXPECT_EQ(t["seconds_above"], 20);
+    EXPECT_EQ(t["seconds_in_range"], 30);
+    EXPECT_EQ(t["percent_above"], 40);
+    EXPECT_EQ(t["percent_in_range"], 60);
+    EXPECT_EQ(t["excursions"], 2);
+    EXPECT_EQ(t["excursions_above"], 2);
+    EXPECT_EQ(t["longest_excursion_seconds"], 10);
+    EXPECT_EQ(t["standard_deviation"], 3.43);  // population deviation of the five values
+    EXPECT_TRUE(t["mean_kinetic_temperature"].isDouble());
+    EXPECT_EQ(t["verdict"], "out");
+
+    const QJsonObject h = channels["humidity"].toObject();
+    EXPECT_EQ(h["limits"]["lower"], 2.68);
+    EXPECT_EQ(h["excursions"], 0);
+    EXPECT_TRUE(h["longest_excursion_seconds"].isNull());
+    EXPECT_TRUE(h["mean_kinetic_temperature"].isNull());
+    EXPECT_EQ(h["verdict"], "within");
+    // No limit at all: no verdict.
+    AddAnalysis(o, data, {}, AnalyseRecord(data, {}));
+    EXPECT_EQ(o.value("channels")["humidity"]["verdict"], "none");
+    EXPECT_TRUE(o.value("channels")["humidity"]["limits"]["lower"].isNull());
+}
+
 // The failure object scripts read: the stable name of every failure, and its line or null.
 TEST(CliJsonReadFailure, ReasonAndLine) {
     using R = DataFileFailure;
