@@ -121,7 +121,7 @@ void AddTitle(const Context& c, std::vector<Block>& blocks) {
         c.request.title.isEmpty() ? c.Text(kDefaultTitle) : c.request.title.simplified();
     blocks.push_back({12.0, 0, [title](ReportSheet& sheet, double y) {
                           sheet.SetFontPoints(kTitlePoints);
-                          sheet.Text(kLeft, y, title);
+                          sheet.Text(kLeft, y, title, kRight - kLeft);
                           sheet.Line(kLeft, y + 9.0, kRight, y + 9.0, 0.4);
                       }});
 }
@@ -162,7 +162,7 @@ void AddInformation(const Context& c, std::vector<Block>& blocks) {
         blocks.push_back({kRow, 0, [label, value](ReportSheet& sheet, double y) {
                               sheet.SetFontPoints(kBodyPoints);
                               sheet.Text(kLeft, y, label);
-                              sheet.Text(kLeft + 38.0, y, value);
+                              sheet.Text(kLeft + 38.0, y, value, kRight - kLeft - 38.0);
                           }});
     }
     blocks.push_back({4.0, 0, [](ReportSheet&, double) {}});
@@ -265,10 +265,10 @@ void DrawTable(ReportSheet& sheet, double y, const std::vector<TableRow>& rows,
     sheet.Line(kLeft, y, right, y);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const double top = y + kRow * static_cast<double>(r);
-        sheet.Text(kLeft + 1.0, top + pad, rows[r].first);
+        sheet.Text(kLeft + 1.0, top + pad, rows[r].first, kLabelColumn - 2.0);
         for (std::size_t k = 0; k < rows[r].second.size(); ++k) {
             const double x = kLeft + kLabelColumn + column * static_cast<double>(k);
-            sheet.Text(x + 1.5, top + pad, rows[r].second[k]);
+            sheet.Text(x + 1.5, top + pad, rows[r].second[k], column - 2.5);
         }
         // A heavier rule under the channel names.
         sheet.Line(kLeft, top + kRow, right, top + kRow, r == 0 ? 0.35 : 0.1);
@@ -326,8 +326,12 @@ void AddExcursionList(const Context& c, std::vector<Block>& blocks) {
                          sheet.SetFontPoints(kBodyPoints);
                          const double pad = (kRow - sheet.LineHeight()) / 2;
                          for (qsizetype k = 0; k < cells.size(); ++k) {
-                             sheet.Text(kLeft + kListColumns[static_cast<std::size_t>(k)] + 1.0,
-                                        y + pad, cells[k]);
+                             const auto column = static_cast<std::size_t>(k);
+                             const double right = column + 1 < kListColumns.size()
+                                                      ? kListColumns[column + 1]
+                                                      : kRight - kLeft;
+                             sheet.Text(kLeft + kListColumns[column] + 1.0, y + pad, cells[k],
+                                        right - kListColumns[column] - 2.0);
                          }
                          if (rule_above) {
                              sheet.Line(kLeft, y, kRight, y, 0.2);

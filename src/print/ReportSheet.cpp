@@ -28,12 +28,15 @@ double ReportSheet::Width(const QString& text) const {
     return metrics_.horizontalAdvance(text) / k_;
 }
 
-void ReportSheet::Text(double x, double y, const QString& text) {
+void ReportSheet::Text(double x, double y, const QString& text, double room) {
     if (text.isEmpty()) {
         return;
     }
     p_.setPen(Qt::black);
-    SearchableFace::DrawText(p_, At(x, y) + QPointF(0, metrics_.ascent()), text);
+    const QString shown = room > 0 && Width(text) > room
+                              ? metrics_.elidedText(text, Qt::ElideRight, room * k_)
+                              : text;
+    SearchableFace::DrawText(p_, At(x, y) + QPointF(0, metrics_.ascent()), shown);
 }
 
 void ReportSheet::TextRight(double x, double y, const QString& text) {

@@ -30,8 +30,9 @@ class ReportSheet {
     double LineHeight() const;
     double Width(const QString& text) const;
 
-    // The text with its top at y, starting at x; right-aligned to x; centred on x.
-    void Text(double x, double y, const QString& text);
+    // The text with its top at y, starting at x; right-aligned to x; centred on x. Given a
+    // room (mm), a text wider than it is cut short with "…".
+    void Text(double x, double y, const QString& text, double room = 0);
     void TextRight(double x, double y, const QString& text);
     void TextCentred(double x, double y, const QString& text);
 

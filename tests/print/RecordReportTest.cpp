@@ -9,12 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/Identity.h"
 #include "datafile/DataFile.h"
 #include "print/RecordReport.h"
+#include "print/ReportTexts.h"
 #include "support/ProgramRun.h"
 #include "text/LangageSet.h"
 
@@ -162,6 +164,29 @@ TEST(RecordReportTest, PdfHoldsTheFiguresOfInspectJsonInEitherLanguage) {
             QFile::remove(pdf);
         }
     }
+}
+
+// Times past a day keep counting hours (a clock time would wrap at 24), and figures round half
+// away from zero on their decimal value, negatives too.
+TEST(RecordReportTest, TimesAndFiguresAsPrinted) {
+    const struct {
+        double seconds;
+        const char* text;
+    } times[] = {{0, "00:00:00"},    {59.5, "00:01:00"},
+                 {59.4, "00:00:59"}, {5 * 86400.0 + 10861, "123:01:01"},
+                 {-3, "00:00:00"},   {std::nan(""), "00:00:00"}};
+    for (const auto& t : times) {
+        EXPECT_EQ(ReportTexts::Duration(t.seconds), t.text) << t.seconds;
+    }
+    const struct {
+        double value;
+        const char* text;
+    } figures[] = {{2.675, "2.68"}, {-2.675, "-2.68"}, {-0.004, "0.00"}, {1e6 / 3, "333333.33"}};
+    for (const auto& f : figures) {
+        EXPECT_EQ(ReportTexts::Figure(f.value), f.text) << f.value;
+        EXPECT_EQ(ReportTexts::RoundedFigure(f.value), QString::fromLatin1(f.text).toDouble());
+    }
+    EXPECT_EQ(ReportTexts::Percent(0.123456), "12.35%");
 }
 
 // A report that cannot be written says why, in the request's language, and leaves no file.
