@@ -62,10 +62,11 @@ void DrawBands(QPainter& p, const Map& m, const ChannelAnalysis& a, double narro
         }
     };
     for (const Excursion& e : a.excursions) {
-        double x1 = m.X(e.start_date);
-        double x2 = std::max(m.X(e.end_date), x1 + narrowest_px);
-        x1 = std::clamp(x1, m.plot.left(), m.plot.right());
-        x2 = std::clamp(x2, m.plot.left(), m.plot.right());
+        // An excursion at the last sample ends past the plot's right edge; a short one at the
+        // edge still shows, inside it.
+        double x1 = std::clamp(m.X(e.start_date), m.plot.left(), m.plot.right() - narrowest_px);
+        const double x2 =
+            std::clamp(std::max(m.X(e.end_date), x1 + narrowest_px), x1, m.plot.right());
         if (x1 <= right) {
             right = std::max(right, x2);
             continue;
