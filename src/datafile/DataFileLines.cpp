@@ -53,7 +53,7 @@ ReadResult<TextLines> SplitTextLines(QByteArray bytes) {
     return lines;
 }
 
-ReadResult<TextLines> ReadTextLines(const QString& path) {
+ReadResult<QByteArray> ReadFileBytes(const QString& path) {
     constexpr DataFileError kNotReadable{DataFileFailure::NotReadable, 0};
     // Only a regular file: a FIFO or a device could block or never end.
     const QFileInfo info(path);
@@ -85,7 +85,15 @@ ReadResult<TextLines> ReadTextLines(const QString& path) {
         done += got;
     }
     bytes.truncate(static_cast<qsizetype>(done));
-    return SplitTextLines(std::move(bytes));
+    return bytes;
+}
+
+ReadResult<TextLines> ReadTextLines(const QString& path) {
+    ReadResult<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return SplitTextLines(std::move(*bytes));
 }
 
 bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line) {

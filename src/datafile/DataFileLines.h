@@ -54,8 +54,12 @@ class TextLines {
 // (no line), more than kMaxDataFileLines lines as TooManyLines on the first line past the limit.
 ReadResult<TextLines> SplitTextLines(QByteArray bytes);
 
-// Reads a whole regular file and splits it. Fails as NotReadable when the path is not a readable
-// regular file, and as SplitTextLines does.
+// Reads a whole regular file. Fails as NotReadable when the path is not a readable regular file,
+// and as TooLarge (before reading) when it has more than kMaxDataFileBytes bytes. A file that
+// shrinks while it is read gives the bytes that were there.
+ReadResult<QByteArray> ReadFileBytes(const QString& path);
+
+// Reads a whole regular file and splits it; fails as ReadFileBytes and SplitTextLines do.
 ReadResult<TextLines> ReadTextLines(const QString& path);
 
 // Makes line `index` (code-page-932 bytes, without its line end) by appending it to `line`.

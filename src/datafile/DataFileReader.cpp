@@ -1,7 +1,6 @@
 // The data file reader: title line, column and head-line names, sample columns and the
 // information record.
 #include "datafile/DataFileReader.h"
-#include "platform/HugePages.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -139,10 +138,6 @@ bool IsValueKind(int code) {
     return code >= kKindTemperatureC && code <= kKindDewPointF;
 }
 
-// What a field of a sample line is used for.
-constexpr int kIgnoredField = -2;
-constexpr int kDateField = -1;  // other roles are the index of a value column
-
 }  // namespace
 
 bool IsTitleLine(QStringView line) {
@@ -248,48 +243,6 @@ std::optional<DataFileFailure> ReadTitleLine(std::string_view title_line, Parsed
     return std::nullopt;
 }
 
-// Whether every cell of a line is empty or blank (",,,," from a spreadsheet, or an empty line):
-// such a row holds no sample and is skipped.
-bool IsBlankRow(std::string_view line) {
-    return line.find_first_not_of(" \t,") == std::string_view::npos;
-}
-
-// Adds the date and the values of one non-empty sample line. The failure when its date cell is
-// missing, blank or not a date, or a value is not finite.
-std::optional<DataFileFailure> ReadSampleLine(std::string_view line, const std::vector<int>& roles,
-                                              ParsedColumns& out) {
-    // A missing value cell reads as 0.
-    for (DataChannel& channel : out.channels) {
-        channel.values.push_back(0.0);
-    }
-    bool has_date = false;
-    std::size_t pos = 0;
-    for (const int role : roles) {
-        const std::size_t comma = line.find(',', pos);
-        const std::string_view cell =
-            line.substr(pos, comma == std::string_view::npos ? line.size() - pos : comma - pos);
-        if (role == kDateField) {
-            const std::optional<double> date = ParseGeneralDateText(cell);
-            if (!date) {
-                return IsBlankRow(cell) ? DataFileFailure::DateMissing : DataFileFailure::NotADate;
-            }
-            out.dates.push_back(*date);
-            has_date = true;
-        } else if (role >= 0) {
-            const double value = LeadingNumber(cell);
-            if (!std::isfinite(value)) {
-                return DataFileFailure::ValueNotFinite;
-            }
-            out.channels[static_cast<std::size_t>(role)].values.back() = value;
-        }
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        pos = comma + 1;
-    }
-    return has_date ? std::nullopt : std::optional(DataFileFailure::DateMissing);
-}
-
 bool IsNumberBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -363,21 +316,19 @@ bool IsCutLastRow(std::string_view line, std::size_t title_fields, const std::ve
 
 namespace {
 
-// One past the last sample line: the end of the file, or the line before it when the file stops
-// without a line end inside its last row (a file cut short while it was written keeps its whole
-// samples).
-std::size_t SampleLinesEnd(const TextLines& lines, std::size_t title_index,
-                           const std::vector<int>& roles) {
-    std::size_t end = lines.size();
-    if (end > title_index + 1 && !lines.LastLineEnded()) {
-        const std::string_view title_line = lines[title_index];
-        const auto title_fields =
-            static_cast<std::size_t>(std::count(title_line.begin(), title_line.end(), ',')) + 1;
-        if (IsCutLastRow(lines[end - 1], title_fields, roles)) {
-            --end;
-        }
+// Whether the last line of `bytes` is followed by a line end (CR, or CR LF).
+bool LastLineEnded(std::string_view bytes) {
+    return !bytes.empty() && (bytes.back() == '\r' || (bytes.size() >= 2 && bytes.back() == '\n' &&
+                                                       bytes[bytes.size() - 2] == '\r'));
+}
+
+// Where the last line of `bytes` starts: past the last line end before it.
+std::size_t LastLineStart(std::string_view bytes) {
+    const std::size_t cr = bytes.rfind('\r');
+    if (cr == std::string_view::npos) {
+        return 0;
     }
-    return end;
+    return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
 // The 1-based line number of line `index`.
@@ -385,64 +336,103 @@ qsizetype LineNumber(std::size_t index) {
     return static_cast<qsizetype>(index) + 1;
 }
 
+// The lines above the title line, the title line and where the lines after it begin.
+struct TitleSearch {
+    std::vector<std::string_view> head;
+    std::string_view title_line;
+    std::size_t samples_begin = 0;
+};
+
+// Finds the first title line of a file's bytes, looking at no line past the line limit.
+ReadResult<TitleSearch> FindTitle(std::string_view bytes) {
+    TitleSearch found;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (found.head.size() >= kMaxDataFileLines) {
+            return DataFileError{DataFileFailure::TooManyLines, LineNumber(kMaxDataFileLines)};
+        }
+        const std::size_t cr = bytes.find('\r', pos);
+        const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
+        const std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (pos < bytes.size() && bytes[pos] == '\n') {
+            ++pos;
+        }
+        if (IsTitleLine(line)) {
+            found.title_line = line;
+            found.samples_begin = std::min(pos, bytes.size());
+            return found;
+        }
+        found.head.push_back(line);
+    }
+    return DataFileError{DataFileFailure::NoTitleLine, 0};
+}
+
 }  // namespace
 
-ReadResult<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
-                                       const std::function<void()>& every_1000_rows) {
-    if (title_index >= lines.size()) {
-        return DataFileError{DataFileFailure::NoTitleLine, 0};
-    }
+ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_view sample_bytes,
+                                       std::size_t title_index,
+                                       const std::function<void()>& every_1000_rows,
+                                       std::size_t parts) {
     ParsedColumns out;
     std::vector<int> roles;
-    if (const auto failure = ReadTitleLine(lines[title_index], out, roles)) {
-        return DataFileError{*failure, LineNumber(title_index)};
+    const std::optional<DataFileFailure> title_failure = ReadTitleLine(title_line, out, roles);
+    // A file that stops without a line end inside its last row keeps its whole samples: the cut
+    // row is left out (it still counts as a line).
+    std::string_view samples = sample_bytes;
+    std::size_t cut_lines = 0;
+    if (!title_failure && !samples.empty() && !LastLineEnded(samples)) {
+        const std::size_t last = LastLineStart(samples);
+        const auto title_fields =
+            static_cast<std::size_t>(std::count(title_line.begin(), title_line.end(), ',')) + 1;
+        if (IsCutLastRow(samples.substr(last), title_fields, roles)) {
+            samples = samples.substr(0, last);
+            cut_lines = 1;
+        }
     }
-    const std::size_t end = SampleLinesEnd(lines, title_index, roles);
-    // Columns are made once, for the number of sample lines.
-    std::size_t row_count = 0;
-    for (std::size_t r = title_index + 1; r < end; ++r) {
-        row_count += IsBlankRow(lines[r]) ? 0 : 1;
+    const SampleLineParts lines(samples, parts);
+    if (title_index + 1 + lines.LineCount() + cut_lines > kMaxDataFileLines) {
+        return DataFileError{DataFileFailure::TooManyLines, LineNumber(kMaxDataFileLines)};
     }
+    if (title_failure) {
+        return DataFileError{*title_failure, LineNumber(title_index)};
+    }
+    const std::size_t row_count = lines.RowCount();
     if (row_count == 0) {
         return DataFileError{DataFileFailure::NoSampleLine, LineNumber(title_index)};
     }
     if (out.channels.size() > kMaxDataFileValues / row_count) {
         return DataFileError{DataFileFailure::TooManyValues, 0};
     }
-    out.dates.reserve(row_count);
-    AdviseHugePages(out.dates.data(), row_count * sizeof(double));
+    // Columns are made once, for the number of rows, and each part fills its own stretch.
+    std::vector<std::vector<double>*> columns = {&out.dates};
     for (DataChannel& channel : out.channels) {
-        channel.values.reserve(row_count);
-        AdviseHugePages(channel.values.data(), row_count * sizeof(double));
+        columns.push_back(&channel.values);
     }
-    for (std::size_t r = title_index + 1; r < end; ++r) {
-        if (every_1000_rows && (r - title_index) % 1000 == 0) {
-            every_1000_rows();
-        }
-        // Empty lines and rows of empty cells are skipped: they are not samples.
-        if (IsBlankRow(lines[r])) {
-            continue;
-        }
-        if (const auto failure = ReadSampleLine(lines[r], roles, out)) {
-            return DataFileError{*failure, LineNumber(r)};
-        }
+    lines.MakeColumns(columns);
+    std::vector<double*> values;
+    for (DataChannel& channel : out.channels) {
+        values.push_back(channel.values.data());
+    }
+    if (const auto failure = lines.Read(roles, out.dates.data(), values, every_1000_rows)) {
+        return DataFileError{failure->reason, LineNumber(title_index + 1 + failure->line)};
     }
     return out;
 }
 
-HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
+HardStatus ParseInfoLines(const std::vector<std::string_view>& head_lines,
                           const std::vector<double>& dates, const QString& path) {
     using F = HardStatusField;
     HardStatus record;
     const std::vector<QByteArray>& read_labels = ReadLabelBytes();
-    for (std::size_t i = 0; i < title_index && i < lines.size(); ++i) {
+    for (const std::string_view bytes : head_lines) {
         const bool may_be_read =
             std::any_of(read_labels.begin(), read_labels.end(),
-                        [&](const QByteArray& label) { return ContainsText(lines[i], label); });
+                        [&](const QByteArray& label) { return ContainsText(bytes, label); });
         if (!may_be_read) {
             continue;
         }
-        const QString line = lines.Text(i);
+        const QString line = Decode(bytes);
         const QStringView value = SecondField(line);
         switch (InfoCodeOf(line)) {
             case 0:
@@ -480,6 +470,15 @@ HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
     return record;
 }
 
+HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
+                          const std::vector<double>& dates, const QString& path) {
+    std::vector<std::string_view> head;
+    for (std::size_t i = 0; i < title_index && i < lines.size(); ++i) {
+        head.push_back(lines[i]);
+    }
+    return ParseInfoLines(head, dates, path);
+}
+
 const char* FailureKey(DataFileFailure reason) {
     switch (reason) {
         case DataFileFailure::NotReadable:
@@ -512,27 +511,38 @@ const char* FailureKey(DataFileFailure reason) {
     return "";
 }
 
-DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows) {
-    ReadResult<TextLines> lines = ReadTextLines(path);
-    if (!lines) {
-        return lines.error();
+DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
+                                 const std::function<void()>& every_1000_rows, std::size_t parts) {
+    if (bytes.size() > kMaxDataFileBytes) {
+        return DataFileError{DataFileFailure::TooLarge, 0};
     }
-    if (lines->empty()) {
+    if (bytes.isEmpty()) {
         return DataFileError{DataFileFailure::Empty, 0};
     }
-    const std::optional<std::size_t> title = FindTitleLine(*lines);
+    const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const ReadResult<TitleSearch> title = FindTitle(all);
     if (!title) {
-        return DataFileError{DataFileFailure::NoTitleLine, 0};
+        return title.error();
     }
-    ReadResult<ParsedColumns> columns = ParseColumns(*lines, *title, every_1000_rows);
+    ReadResult<ParsedColumns> columns =
+        ParseColumns(title->title_line, all.substr(title->samples_begin), title->head.size(),
+                     every_1000_rows, parts);
     if (!columns) {
         return columns.error();
     }
     DataSet data;
-    data.hard_stat = ParseInfoLines(*lines, *title, columns->dates, path);
+    data.hard_stat = ParseInfoLines(title->head, columns->dates, path);
     data.channels = std::move(columns->channels);
     data.dates = std::move(columns->dates);
     data.date_title = std::move(columns->date_title);
     data.data_form_type = kFileData;
     return data;
+}
+
+DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows) {
+    const ReadResult<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return ReadDataFileBytes(*bytes, path, every_1000_rows);
 }

@@ -12,7 +12,9 @@
 
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
+#include "datafile/DataFile.h"
 #include "datafile/DataFileLines.h"
+#include "datafile/DataFileSampleLines.h"
 
 // The most fields a title line may have (a spreadsheet's column limit).
 inline constexpr std::size_t kMaxDataFileColumns = 16'384;
@@ -60,23 +62,39 @@ struct ParsedColumns {
     std::vector<DataChannel> channels;  // the value columns (kinds 11..15), in file order
 };
 
-// Reads the sample lines below the title line at title_index. The title line's fields fix the
-// columns; further fields of a sample line are ignored, and empty lines and lines whose every
-// cell is empty or blank (",,,,") are skipped. When the file stops without a line end after its
-// last line, that line is left out if it was cut: it has fewer cells than the title line, or its
-// last cell is the date and is not a date, or a value that stops before its number does (empty,
-// "-", "1E-"). The last column titled as a date gives the dates; every column of kind 11 to 15
-// gives a value column, its cells read as leading numbers (no number, or no cell, reads as 0).
-// Fails, on the title line, when it has too many fields, no date column or no value column, or
-// no sample line follows it; when the number of values exceeds its limit (no line); and on the
-// sample line where a date cell is missing or not a date, or a value is not finite.
-// every_1000_rows runs after each thousand lines.
-ReadResult<ParsedColumns> ParseColumns(const TextLines& lines, std::size_t title_index,
-                                       const std::function<void()>& every_1000_rows = {});
+// Reads the sample lines below a title line: `title_line` is the title line, `sample_bytes`
+// every byte after its line end to the end of the file, title_index its 0-based line index. The
+// title line's fields fix the columns; further fields of a sample line are ignored, and empty
+// lines and lines whose every cell is empty or blank (",,,,") are skipped. When the file stops
+// without a line end after its last line, that line is left out if it was cut: it has fewer
+// cells than the title line, or its last cell is the date and is not a date, or a value that
+// stops before its number does (empty, "-", "1E-"). The last column titled as a date gives the
+// dates; every column of kind 11 to 15 gives a value column, its cells read as leading numbers
+// (no number, or no cell, reads as 0). Fails when the file has more than kMaxDataFileLines
+// lines (on the first line past the limit); on the title line, when it has too many fields, no
+// date column or no value column, or no sample line follows it; when the number of values
+// exceeds its limit (no line); and on the first sample line where a date cell is missing or not
+// a date, or a value is not finite. The sample lines are cut into `parts` pieces read on threads
+// of their own (kAnyPartCount: as the machine and the file's size suit; 1: on the calling thread
+// alone), with the same result whatever their number. every_1000_rows runs on the calling thread
+// once for each thousand lines below the title line.
+ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_view sample_bytes,
+                                       std::size_t title_index,
+                                       const std::function<void()>& every_1000_rows = {},
+                                       std::size_t parts = kAnyPartCount);
 
 // The information record of a file: a fresh record with the identification number (17), interval
 // value and unit (8, 9), model name (0) and firmware version (1) from the head lines above the
 // title line, first and last date (26, 27) and the sample count (10) from the dates, and the file
 // name (28). The head's dates and count are not read; they are made from the samples.
+HardStatus ParseInfoLines(const std::vector<std::string_view>& head_lines,
+                          const std::vector<double>& dates, const QString& path);
+// The same with the head lines taken from `lines` above title_index.
 HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
                           const std::vector<double>& dates, const QString& path);
+
+// Reads a data file's bytes as ReadDataFile reads the file's (path gives the record's file name),
+// the sample lines cut into `parts` pieces as ParseColumns cuts them.
+DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
+                                 const std::function<void()>& every_1000_rows = {},
+                                 std::size_t parts = kAnyPartCount);
