@@ -9,6 +9,8 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
   libftdi1-dev
+  # USB arrivals and removals announced by udev (the device watch lists the bus without it)
+  libudev-dev
   # the print's copy of the Japanese face: HarfBuzz's subsetter, fontconfig to find the face
   libharfbuzz-dev libfontconfig-dev
   # tests and benchmarks

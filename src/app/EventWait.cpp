@@ -3,27 +3,36 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 
 #include "platform/Clock.h"
 
 void WaitServingEvents(Clock& clock, std::int32_t ms) {
     const std::uint32_t start = clock.TickMilliseconds();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Sleep in the event loop rather than spin: a short single-shot timer guarantees a wake-up
-    // at least every 2 ms (the tick is read again each time), and any other event (a timer
-    // tick, a click) is served on the way.
+    // Sleep in the event loop until the time is up or something else happens: one single-shot
+    // timer for the time still to wait wakes the loop when it falls due, and any other event (a
+    // timer tick, a click, bytes on the port) is served on the way. The timer is armed again only
+    // when it has fired without the tick having moved far enough (a clock slower than the
+    // loop's), so a wait with nothing else going on costs one wake-up.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
+    bool served = false;
     while (true) {
         // The signed difference keeps the wait right when the tick counter wraps.
         const auto elapsed = static_cast<std::int32_t>(clock.TickMilliseconds() - start);
         if (elapsed >= ms) {
+            // Pending events are served at least once, even by a wait of 0.
+            if (!served) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
             return;
         }
-        wake.start(std::chrono::milliseconds(std::min(ms - elapsed, 2)));
+        if (!wake.isActive()) {
+            wake.start(std::chrono::milliseconds(ms - elapsed));
+        }
+        // Serves what is pending at once, else sleeps until the next event.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        served = true;
     }
 }

@@ -2,6 +2,7 @@
 #include "link/CommandControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -38,10 +39,17 @@ CommandControl::CommandControl(SerialPort& port, Clock& clock, WaitFunction wait
     connect(&com_end_timer_, &QTimer::timeout, this, &CommandControl::OnComEndTimer);
     connect(&mouse_pointer_timer_, &QTimer::timeout, this,
             [this] { Q_EMIT BusyPointerChanged(true); });
+    // A port that tells of its bytes is polled once per piece of news and at the moment the
+    // time-out falls due; the idle polls in between would find nothing and change nothing, as
+    // they are counted from the time since bytes last arrived.
+    port_notifies_ = port_.NotifyOnInput([this] { OnPortNews(); });
+    input_timer_.setSingleShot(port_notifies_);
     ComEntryReset();
 }
 
-CommandControl::~CommandControl() = default;
+CommandControl::~CommandControl() {
+    port_.NotifyOnInput(nullptr);
+}
 
 void CommandControl::Port_Setting(int& port_number, const PortSettings& settings) {
     Port_Close();
@@ -145,7 +153,7 @@ void CommandControl::SendCurrentFrame() {
         return;
     }
     idle_since_ = clock_.TickMilliseconds();
-    SetTimerInterval(input_timer_, 1);
+    ArmPoll();
     const QByteArray frame = current_frame_;
     for (const char byte : frame) {
         port_.Write(QByteArray(1, byte));
@@ -159,7 +167,7 @@ void CommandControl::SendCurrentFrame() {
     }
     idle_since_ = clock_.TickMilliseconds();
     if (timeout_time_ != 0) {
-        SetTimerInterval(input_timer_, 1);
+        ArmPoll();
     } else {
         EndRun();
     }
@@ -177,7 +185,8 @@ bool CommandControl::PortFailed() {
 }
 
 void CommandControl::OnInputTimer() {
-    // A tick that arrives while a poll waits inside a resend does nothing.
+    // A tick that arrives while a poll waits inside a resend does nothing (news that came with
+    // it is kept: the resend arms the poll for it).
     if (in_poll_ || !running_) {
         return;
     }
@@ -186,11 +195,38 @@ void CommandControl::OnInputTimer() {
     in_poll_ = false;
 }
 
+void CommandControl::OnPortNews() {
+    news_ = true;
+    // Only while the poll is armed: before a frame's buffer has been emptied there is nothing
+    // to look at yet, and the arming takes the news into account.
+    if (input_timer_.isActive()) {
+        input_timer_.start(0);
+    }
+}
+
+void CommandControl::ArmPoll() {
+    if (!port_notifies_) {
+        SetTimerInterval(input_timer_, 1);
+        return;
+    }
+    if (news_) {
+        input_timer_.start(0);
+        return;
+    }
+    // The first poll that counts timeout_time idle ticks: (timeout_time - 1) idle-tick lengths
+    // after bytes last arrived.
+    const auto due = static_cast<std::int32_t>(
+        std::ceil(std::max(0, timeout_time_ - 1) * kIdleTickMilliseconds));
+    const auto left = static_cast<std::int32_t>(due - IdleMilliseconds());
+    input_timer_.start(std::max(1, left));
+}
+
 double CommandControl::IdleMilliseconds() {
     return static_cast<double>(static_cast<std::int32_t>(clock_.TickMilliseconds() - idle_since_));
 }
 
 void CommandControl::Poll() {
+    news_ = false;
     // 1. Take in everything that has arrived.
     while (port_.InputCount() != 0) {
         idle_ticks_ = 0;
@@ -212,6 +248,9 @@ void CommandControl::Poll() {
         // poll that brought them counts as the first).
         idle_ticks_ = 1 + static_cast<int>(IdleMilliseconds() / kIdleTickMilliseconds);
         if (idle_ticks_ < timeout_time_) {
+            if (port_notifies_) {
+                ArmPoll();
+            }
             return;
         }
         ++timeout_count_;

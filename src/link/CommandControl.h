@@ -1,7 +1,9 @@
 // CommandControl: the serial command engine. It owns the serial port and runs one list of frames
 // at a time: sends each frame byte by byte, collects its reply, sends again after an error reply
 // or a time-out, gives up at set limits, and hands the reply list back when the run ends.
-// Everything runs on the one thread, driven by three timers.
+// Everything runs on the one thread, driven by three timers. On a port that tells when bytes
+// arrive, the receive poll runs on that news and at the time-out's moment instead of every
+// millisecond, so a run waiting for its reply sleeps.
 #pragma once
 
 #include <QByteArray>
@@ -99,6 +101,8 @@ class CommandControl : public QObject {
     void SendCurrentFrame();
     bool PortFailed();
     void OnInputTimer();
+    void OnPortNews();
+    void ArmPoll();
     void Poll();
     void OnComEndTimer();
     void EndRun();
@@ -138,5 +142,9 @@ class CommandControl : public QObject {
     int error_count_ = 0;
     bool running_ = false;
     bool in_poll_ = false;
+    // The port tells when bytes arrive (else it is polled every millisecond), and it has told
+    // since the last poll.
+    bool port_notifies_ = false;
+    bool news_ = false;
     std::uint64_t send_generation_ = 0;
 };

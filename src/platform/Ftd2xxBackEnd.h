@@ -1,9 +1,13 @@
-// What the two FTDI back ends share: the list calls and the handle calls over a list of devices
-// read afresh at each call. A back end gives the list (Devices) and the line pulse (SetBitMode).
+// What the two FTDI back ends share: the list calls and the handle calls over the list of
+// devices. A back end gives the list (Devices) and the line pulse (SetBitMode), and may give a
+// watch that tells when the bus changed: then the list is read again only after a change, so a
+// look at an unchanged bus costs no listing; without one it is read afresh at each call.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/BusChangeWatch.h"
 #include "platform/FtHandleTable.h"
 #include "platform/Ftd2xx.h"
 
@@ -16,7 +20,7 @@ class Ftd2xxBackEnd : public Ftd2xx {
         if (count == nullptr) {
             return kFtInvalidParameter;
         }
-        *count = static_cast<std::uint32_t>(Devices().size());
+        *count = static_cast<std::uint32_t>(CurrentDevices().size());
         return kFtOk;
     }
 
@@ -24,7 +28,7 @@ class Ftd2xxBackEnd : public Ftd2xx {
         if (buffer == nullptr || (flags & kFtListByIndex) == 0) {
             return kFtInvalidParameter;
         }
-        const std::vector<Device> devices = Devices();
+        const std::vector<Device>& devices = CurrentDevices();
         if (index >= devices.size()) {
             return kFtDeviceNotFound;
         }
@@ -33,7 +37,7 @@ class Ftd2xxBackEnd : public Ftd2xx {
     }
 
     FtStatus Open(int index, FtHandle* handle) override {
-        return handles_.Open(Devices(), index, handle);
+        return handles_.Open(CurrentDevices(), index, handle);
     }
 
     FtStatus GetComPortNumber(FtHandle handle, std::int32_t* com_port) override {
@@ -42,9 +46,27 @@ class Ftd2xxBackEnd : public Ftd2xx {
 
     FtStatus Close(FtHandle handle) override { return handles_.Close(handle); }
 
+    // How many times the list has been read from the bus (for the tests of the watch).
+    int ListReads() const { return list_reads_; }
+
   protected:
     // The bridges on the bus now, in the order the list calls number them.
     virtual std::vector<Device> Devices() const = 0;
+    // From now on the list is read again only when the watch tells of a change.
+    void WatchChanges(std::unique_ptr<BusChangeWatch> watch) { watch_ = std::move(watch); }
 
     FtHandleTable<Device> handles_;
+
+  private:
+    const std::vector<Device>& CurrentDevices() {
+        if (!watch_ || watch_->TakeChanged()) {
+            devices_ = Devices();
+            ++list_reads_;
+        }
+        return devices_;
+    }
+
+    std::unique_ptr<BusChangeWatch> watch_;
+    std::vector<Device> devices_;
+    int list_reads_ = 0;
 };

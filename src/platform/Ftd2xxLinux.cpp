@@ -38,7 +38,13 @@ int ComPortOf(const QString& device_dir) {
 
 }  // namespace
 
-Ftd2xxLinux::Ftd2xxLinux(QString sysfs_root) : root_(std::move(sysfs_root)) {}
+Ftd2xxLinux::Ftd2xxLinux(QString sysfs_root) : root_(std::move(sysfs_root)) {
+    // udev speaks only for the system's own devices; a folder of a test's making is read each
+    // time.
+    if (root_ == QStringLiteral("/sys/bus/usb/devices")) {
+        WatchChanges(MakeUsbChangeWatch());
+    }
+}
 
 std::vector<Ftd2xxLinux::UsbDevice> Ftd2xxLinux::ListDevices() const {
     std::vector<UsbDevice> devices;

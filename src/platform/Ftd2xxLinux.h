@@ -1,7 +1,8 @@
 // Ftd2xxLinux: the FTDI calls on Linux. The device list comes from sysfs (USB vendor 0x0403, in
 // the order of the bus paths), the COM number from the ttyUSBk name of the bridge's interface
 // (k + 1), and the CBUS line pulse goes through libftdi1, which hands the bridge back to the
-// kernel's serial driver when it closes.
+// kernel's serial driver when it closes. On the system's own sysfs the list is read again only
+// after udev announced a USB or serial device coming or going, where udev runs.
 #pragma once
 
 #include <vector>

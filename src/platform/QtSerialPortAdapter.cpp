@@ -3,6 +3,13 @@
 // with "Inappropriate ioctl for device").
 #include "platform/QtSerialPortAdapter.h"
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 QtSerialPortAdapter::QtSerialPortAdapter(PortPaths paths) : paths_(std::move(paths)) {}
 
 namespace {
@@ -46,6 +53,19 @@ QSerialPort::DataBits DataBitsOf(int bits) {
     }
 }
 
+// What the port reports that is not a failure of the port: nothing, a modem-line call the
+// device refuses, a wait that found nothing.
+bool IsFailure(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::NoError:
+        case QSerialPort::UnsupportedOperationError:
+        case QSerialPort::TimeoutError:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 void QtSerialPortAdapter::Open() {
@@ -86,7 +106,11 @@ std::int64_t QtSerialPortAdapter::InputCount() {
     if (!port_.isOpen()) {
         return 0;
     }
-    // Take in whatever the driver holds without blocking.
+    // Bytes the port's notifier has taken in already are counted as they are; else take in
+    // whatever the driver holds, without blocking.
+    if (const qint64 buffered = port_.bytesAvailable(); buffered > 0) {
+        return buffered;
+    }
     port_.waitForReadyRead(0);
     CheckPortState();
     return port_.bytesAvailable();
@@ -103,6 +127,30 @@ QByteArray QtSerialPortAdapter::ReadAll() {
 }
 
 void QtSerialPortAdapter::Write(const QByteArray& bytes) {
+#ifdef Q_OS_UNIX
+    // With nothing of ours waiting in the port's buffer the bytes go straight to the device: they
+    // leave at once, as the port's own flush below would send them, without its write notifier
+    // being armed and disarmed for every byte. What the device does not take goes the port's way.
+    if (port_.isOpen() && port_.bytesToWrite() == 0) {
+        const ssize_t n = ::write(port_.handle(), bytes.constData(), bytes.size());
+        if (n == bytes.size()) {
+            return;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            failed_ = true;
+            last_error_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        if (n > 0) {
+            WriteThroughPort(bytes.mid(n));
+            return;
+        }
+    }
+#endif
+    WriteThroughPort(bytes);
+}
+
+void QtSerialPortAdapter::WriteThroughPort(const QByteArray& bytes) {
     if (!port_.isOpen() || port_.write(bytes) != bytes.size()) {
         Fail();
         return;
@@ -130,18 +178,33 @@ void QtSerialPortAdapter::ClearError() {
     port_.clearError();
 }
 
+bool QtSerialPortAdapter::NotifyOnInput(std::function<void()> news) {
+    for (const QMetaObject::Connection& c : news_connections_) {
+        QObject::disconnect(c);
+    }
+    news_connections_.clear();
+    if (!news) {
+        return true;
+    }
+    news_connections_.push_back(QObject::connect(&port_, &QSerialPort::readyRead, &port_, news));
+    // Only a failure is news: clearing the error reports "no error", and a look that found no
+    // bytes reports a time-out (news of that would start another look, and so on without end).
+    news_connections_.push_back(QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                                                 [news](QSerialPort::SerialPortError error) {
+                                                     if (IsFailure(error)) {
+                                                         news();
+                                                     }
+                                                 }));
+    return true;
+}
+
 void QtSerialPortAdapter::Fail() {
     failed_ = true;
     last_error_ = port_.errorString();
 }
 
 void QtSerialPortAdapter::CheckPortState() {
-    switch (port_.error()) {
-        case QSerialPort::NoError:
-        case QSerialPort::UnsupportedOperationError:
-        case QSerialPort::TimeoutError:
-            return;
-        default:
-            Fail();
+    if (IsFailure(port_.error())) {
+        Fail();
     }
 }

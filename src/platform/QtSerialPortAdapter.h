@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSerialPort>
+#include <vector>
 
 #include "platform/PortPaths.h"
 #include "platform/SerialPort.h"
@@ -25,11 +26,14 @@ class QtSerialPortAdapter final : public SerialPort {
 
     bool HasError() const override { return failed_; }
     void ClearError() override;
+    // Bytes read by the port's own notifier and failures it reports are news.
+    bool NotifyOnInput(std::function<void()> news) override;
 
     // The last failure's text, for diagnostics.
     QString LastErrorText() const { return last_error_; }
 
   private:
+    void WriteThroughPort(const QByteArray& bytes);
     void Fail();
     // A port that has gone away (a device pulled out) shows only as an error on the port.
     void CheckPortState();
@@ -40,4 +44,5 @@ class QtSerialPortAdapter final : public SerialPort {
     int com_port_ = 1;
     bool failed_ = false;
     QString last_error_;
+    std::vector<QMetaObject::Connection> news_connections_;
 };

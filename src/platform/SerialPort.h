@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct SerialSettings {
     std::int32_t baud_rate = 115200;
@@ -42,4 +43,12 @@ class SerialPort {
     // True when an open, flush, read or write failed since the error was last cleared.
     virtual bool HasError() const = 0;
     virtual void ClearError() = 0;
+
+    // A port that can tell when bytes arrive or the port fails calls news from the event loop
+    // at each such moment and returns true; then whoever reads it need not look in between. A
+    // port that cannot tell returns false and must be polled.
+    virtual bool NotifyOnInput(std::function<void()> news) {
+        (void)news;
+        return false;
+    }
 };

@@ -1,13 +1,19 @@
 // The command engine against a scripted port: replies stored per frame, pieces joined, error
-// replies and time-outs resent up to their limits, port failures, progress and chaining.
+// replies and time-outs resent up to their limits, port failures, progress and chaining; and on
+// a port that tells when bytes arrive, the same runs with the port looked at only on news and at
+// the time-out.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <optional>
 
 #include "link/CommandControl.h"
 #include "platform/Clock.h"
+#include "platform/SerialPort.h"
 #include "support/EventLoop.h"
 #include "support/FakeSerialPort.h"
 
@@ -276,6 +282,147 @@ TEST_F(CommandControlTest, NewRunAcceptedFromInsideTheFinishedHandler) {
 TEST_F(CommandControlTest, ComEntryResetLeavesNothingToSend) {
     engine_.ComEntryReset();
     EXPECT_EQ(engine_.OutComCount(), 0);
+}
+
+// A port that tells of its bytes as the real one does: news from the event loop when a reply (or
+// its next piece) is waiting, or when reading has failed. It counts how often it is looked at.
+class TellingPort final : public SerialPort {
+  public:
+    std::function<QByteArray(const QByteArray&)> responder;
+    int chunk = 0;                // pieces of this many bytes, each with its own news (0: whole)
+    QByteArray fail_reads_after;  // reading fails once a frame starting with this was sent
+    std::vector<QByteArray> frames;
+    int looks = 0;  // calls of InputCount
+    int news_told = 0;
+
+    void SetSettings(const SerialSettings&) override {}
+    void SetPortNumber(int com_port) override { com_port_ = com_port; }
+    int PortNumber() const override { return com_port_; }
+    void Open() override { open_ = true; }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    std::int64_t InputCount() override {
+        ++looks;
+        error_ = error_ || fail_;
+        return fail_ || pieces_.empty() ? 0 : pieces_.front().size();
+    }
+    QByteArray ReadAll() override {
+        if (fail_ || pieces_.empty()) {
+            error_ = true;
+            return QByteArray();
+        }
+        const QByteArray piece = pieces_.front();
+        pieces_.pop_front();
+        if (!pieces_.empty()) {
+            Tell();
+        }
+        return piece;
+    }
+    void Write(const QByteArray& bytes) override {
+        frame_ += bytes;
+        if (!frame_.endsWith('\r')) {
+            return;
+        }
+        frames.push_back(frame_);
+        fail_ = !fail_reads_after.isEmpty() && frame_.startsWith(fail_reads_after);
+        const QByteArray reply = responder(frame_);
+        frame_.clear();
+        for (qsizetype at = 0; at<reply.size(); at += chunk> 0 ? chunk : reply.size()) {
+            pieces_.push_back(reply.mid(at, chunk > 0 ? chunk : -1));
+        }
+        if (!pieces_.empty() || fail_) {
+            Tell();
+        }
+    }
+    void ClearInput() override { pieces_.clear(); }
+    bool HasError() const override { return error_; }
+    void ClearError() override { error_ = false; }
+    bool NotifyOnInput(std::function<void()> news) override {
+        news_ = std::move(news);
+        return true;
+    }
+
+  private:
+    void Tell() {
+        ++news_told;
+        QTimer::singleShot(0, &context_, [this] {
+            if (news_) {
+                news_();
+            }
+        });
+    }
+
+    QObject context_;  // news not yet told dies with the port
+    std::function<void()> news_;
+    std::deque<QByteArray> pieces_;
+    QByteArray frame_;
+    int com_port_ = 1;
+    bool open_ = false;
+    bool error_ = false;
+    bool fail_ = false;
+};
+
+// The runs of the tests above, on a telling port and the real clock: the same replies and the same
+// sends, while the port is looked at about once per piece of news and once per time-out instead
+// of every millisecond (a time-out of 20 idle ticks is about 300 polls of 1 ms).
+TEST(CommandControlTelling, SameRunsLookingOnlyOnNewsAndAtTheTimeOut) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> responder;
+        int chunk;
+        const char* fail_reads_after;
+        ReplyList replies;
+        std::vector<std::pair<QByteArray, int>> sends;
+    };
+    const auto echo = [](const QByteArray& frame) { return frame.left(2) + " OK\r"; };
+    int errors = 0;
+    const Case cases[] = {
+        {"three replies", echo, 0, "", {"00 OK\r", "02 OK\r", "12 OK\r"}, {{"00 \r", 1}}},
+        {"reply in pieces", echo, 2, "", {"00 OK\r", "02 OK\r", "12 OK\r"}, {{"12 \r", 1}}},
+        {"no reply to the second frame",
+         [&](const QByteArray& f) { return f.startsWith("02") ? QByteArray() : echo(f); },
+         0,
+         "",
+         {"00 OK\r", "TimeOut", QString()},
+         {{"02 \r", 5}, {"12 \r", 0}}},
+        {"error replies resent",
+         [&](const QByteArray& f) { return ++errors <= 2 ? QByteArray("ERR\r") : echo(f); },
+         0,
+         "",
+         {"00 OK\r", "02 OK\r", "12 OK\r"},
+         {{"00 \r", 3}}},
+        {"read failure", echo, 0, "02", {"00 OK\r", "ComPortError", QString()}, {{"12 \r", 0}}},
+    };
+    SystemClock clock;
+    const auto wait = [](std::int32_t ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TellingPort port;
+        port.responder = c.responder;
+        port.chunk = c.chunk;
+        port.fail_reads_after = c.fail_reads_after;
+        CommandControl engine(port, clock, wait);
+        int number = 3;
+        PortSettings settings;
+        settings.timeout_time = 20;
+        engine.Port_Setting(number, settings);
+        std::optional<ReplyList> replies;
+        engine.SetRunFinishedHandler([&](const ReplyList& r) { replies = r; });
+        engine.ComStart({"00 \r", "02 \r", "12 \r"});
+        ASSERT_TRUE(ServeEventsUntil([&] { return replies.has_value(); })) << "run did not end";
+        EXPECT_EQ(*replies, c.replies);
+        for (const auto& [frame, times] : c.sends) {
+            EXPECT_EQ(std::count(port.frames.begin(), port.frames.end(), frame), times)
+                << frame.constData();
+        }
+        const int timeouts = c.replies[1] == "TimeOut" ? 5 : 0;
+        // A poll asks for the count until it reads 0: two questions when bytes were there.
+        EXPECT_LE(port.looks, 2 * (port.news_told + 3 * timeouts + 3)) << "looked between news";
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// COM port paths and the Linux FTDI device list read from a made-up sysfs tree.
+// COM port paths, the Linux FTDI device list read from a made-up sysfs tree, and the simulated
+// bus read again only when its entries change.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/FtHandleTable.h"
 #include "platform/Ftd2xxLinux.h"
+#include "platform/Ftd2xxSimulated.h"
 #include "platform/PortPaths.h"
 #include "platform/SimulatedBus.h"
 #include "support/FakeSysfs.h"
@@ -100,6 +103,70 @@ TEST(FtHandleTable, AHandleKeepsTheDeviceAsItWasOpened) {
     EXPECT_EQ(table.Find(first), nullptr);
     EXPECT_EQ(table.ComPortNumber(first, &com), kFtInvalidHandle);
     EXPECT_NE(table.Find(second), nullptr);
+}
+
+// Each step acts on the bus folder, then counts the devices as a watch step does: the count must
+// be right at once (no event loop runs in between), and the folder is listed only when an entry
+// was written, replaced or removed, or the folder itself came or went.
+TEST(Ftd2xxSimulated, ReadsTheBusAgainOnlyAfterAnEntryChanged) {
+    QTemporaryDir dir;
+    const QString bus = dir.filePath("bus");
+    const SimulatedDevice logger{"ZRK02001", "VRN10-TH USB", 3, "/dev/pts/9"};
+    Ftd2xxSimulated ftdi(bus);
+    auto pulse = [&ftdi] {
+        FtHandle handle = 0;
+        ASSERT_EQ(ftdi.Open(0, &handle), kFtOk);
+        ftdi.SetBitMode(handle, 0xFF, kFtBitModeCbus);
+        ftdi.Close(handle);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::uint32_t count;
+        bool listed;
+    };
+    const Step steps[] = {
+        {"no folder yet: listed each time", [] {}, 0, true},
+        {"folder made", [&] { QDir().mkpath(bus); }, 0, true},
+        {"nothing changed", [] {}, 0, false},
+        {"logger plugged in", [&] { SimulatedBus::WriteDevice(bus, "logger", logger); }, 1, true},
+        {"nothing changed again", [] {}, 1, false},
+        {"line pulse logged (not an entry)", pulse, 1, false},
+        {"other file written",
+         [&] {
+             QFile notes(bus + "/notes.txt");
+             (void)notes.open(QIODevice::WriteOnly);
+         },
+         1, false},
+        {"second bridge",
+         [&] {
+             SimulatedBus::WriteDevice(bus, "other", {"FT1", "d", 4, ""});
+         },
+         2, true},
+        {"entry replaced",
+         [&] {
+             SimulatedBus::WriteDevice(bus, "other", {"FT2", "d", 5, ""});
+         },
+         2, true},
+        {"logger pulled out", [&] { SimulatedBus::RemoveDevice(bus, "logger"); }, 1, true},
+        {"folder removed", [&] { QDir(bus).removeRecursively(); }, 0, true},
+        {"folder made again with the logger",
+         [&] { SimulatedBus::WriteDevice(bus, "logger", logger); }, 1, true},
+        {"quiet after coming back", [] {}, 1, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int reads_before = ftdi.ListReads();
+        step.act();
+        std::uint32_t count = 99;
+        ASSERT_EQ(ftdi.ListDeviceCount(&count), kFtOk);
+        EXPECT_EQ(count, step.count);
+        EXPECT_EQ(ftdi.ListReads() > reads_before, step.listed);
+    }
+    // Texts and handles come from the list as last read.
+    char buffer[kFtTextBufferSize];
+    ASSERT_EQ(ftdi.ListDeviceText(0, buffer, kFtListByIndex | kFtOpenBySerialNumber), kFtOk);
+    EXPECT_STREQ(buffer, "ZRK02001");
 }
 
 }  // namespace
