@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/ShiftJisCodec.h"
 
@@ -53,15 +56,14 @@ ReadResult<TextLines> SplitTextLines(QByteArray bytes) {
     return lines;
 }
 
-ReadResult<QByteArray> ReadFileBytes(const QString& path) {
-    constexpr DataFileError kNotReadable{DataFileFailure::NotReadable, 0};
-    // Only a regular file: a FIFO or a device could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        return kNotReadable;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+namespace {
+
+constexpr DataFileError kNotReadable{DataFileFailure::NotReadable, 0};
+
+// Opens a regular file for reading and gives its size, or why it cannot be read. Only a regular
+// file: a FIFO or a device could block or never end.
+ReadResult<qint64> OpenToRead(QFile& file) {
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         return kNotReadable;
     }
     const qint64 size = file.size();
@@ -71,29 +73,97 @@ ReadResult<QByteArray> ReadFileBytes(const QString& path) {
     if (size > kMaxDataFileBytes) {
         return DataFileError{DataFileFailure::TooLarge, 0};
     }
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    AdviseHugePages(bytes.constData(), static_cast<std::size_t>(size));
+    return size;
+}
+
+// Reads up to size bytes into data; how many were read (fewer when the file shrank meanwhile), or
+// none when a read failed.
+std::optional<qint64> ReadInto(QFile& file, char* data, qint64 size) {
     qint64 done = 0;
     while (done < size) {
-        const qint64 got = file.read(bytes.data() + done, size - done);
+        const qint64 got = file.read(data + done, size - done);
         if (got < 0) {
-            return kNotReadable;
+            return std::nullopt;
         }
         if (got == 0) {
             break;  // the file shrank while being read: keep what is there
         }
         done += got;
     }
-    bytes.truncate(static_cast<qsizetype>(done));
-    return bytes;
+    return done;
+}
+
+// ReadInto for a large buffer that was never written: the first write to each of its pages
+// costs most (the system clears the page first), so while this thread reads the first half, a
+// second one writes the second half's pages once.
+std::optional<qint64> ReadIntoFresh(QFile& file, char* data, qint64 size) {
+    const qint64 half = size / 2;
+    std::thread toucher;
+    if (size >= 2 * static_cast<qint64>(kHugePageBytes) &&
+        std::thread::hardware_concurrency() > 1) {
+        try {
+            toucher = std::thread([data, half, size] {
+                std::memset(data + half, 0, static_cast<std::size_t>(size - half));
+            });
+        } catch (const std::system_error&) {
+            // no second thread: the read writes every page itself
+        }
+    }
+    const std::optional<qint64> first = ReadInto(file, data, half);
+    if (toucher.joinable()) {
+        toucher.join();
+    }
+    if (!first || *first < half) {
+        return first;  // a failure, or the file shrank
+    }
+    const std::optional<qint64> second = ReadInto(file, data + half, size - half);
+    if (!second) {
+        return std::nullopt;
+    }
+    return half + *second;
+}
+
+}  // namespace
+
+ReadResult<FileBytes> ReadFileBytes(const QString& path) {
+    QFile file(path);
+    const ReadResult<qint64> size = OpenToRead(file);
+    if (!size) {
+        return size.error();
+    }
+    auto bytes = static_cast<std::size_t>(*size);
+    if (bytes >= kHugePageBytes) {
+        // Whole blocks, so that huge pages back all of the buffer.
+        bytes = (bytes + kAllocatorBytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes -
+                kAllocatorBytes;
+    }
+    FileBytes out;
+    out.data_.reset(new char[std::max<std::size_t>(bytes, 1)]);
+    if (bytes >= kHugePageBytes) {
+        AdviseHugePagesOfBlocks(out.data_.get(), bytes);
+    }
+    const std::optional<qint64> done = ReadIntoFresh(file, out.data_.get(), *size);
+    if (!done) {
+        return kNotReadable;
+    }
+    out.size_ = static_cast<std::size_t>(*done);
+    return out;
 }
 
 ReadResult<TextLines> ReadTextLines(const QString& path) {
-    ReadResult<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        return bytes.error();
+    QFile file(path);
+    const ReadResult<qint64> size = OpenToRead(file);
+    if (!size) {
+        return size.error();
     }
-    return SplitTextLines(std::move(*bytes));
+    QByteArray bytes(static_cast<qsizetype>(*size), Qt::Uninitialized);
+    AdviseHugePages(bytes.constData(), static_cast<std::size_t>(*size));
+    const std::optional<qint64> done = ReadInto(file, bytes.data(), *size);
+    if (!done) {
+        return kNotReadable;
+    }
+    bytes.truncate(static_cast<qsizetype>(*done));
+    return SplitTextLines(std::move(bytes));
 }
 
 bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -54,10 +55,22 @@ class TextLines {
 // (no line), more than kMaxDataFileLines lines as TooManyLines on the first line past the limit.
 ReadResult<TextLines> SplitTextLines(QByteArray bytes);
 
+// A whole file's bytes, in memory that huge pages can back (whole 2 MiB blocks when it is large).
+class FileBytes {
+  public:
+    std::string_view View() const { return {data_.get(), size_}; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+
+    friend ReadResult<FileBytes> ReadFileBytes(const QString& path);
+};
+
 // Reads a whole regular file. Fails as NotReadable when the path is not a readable regular file,
 // and as TooLarge (before reading) when it has more than kMaxDataFileBytes bytes. A file that
 // shrinks while it is read gives the bytes that were there.
-ReadResult<QByteArray> ReadFileBytes(const QString& path);
+ReadResult<FileBytes> ReadFileBytes(const QString& path);
 
 // Reads a whole regular file and splits it; fails as ReadFileBytes and SplitTextLines do.
 ReadResult<TextLines> ReadTextLines(const QString& path);

@@ -511,15 +511,16 @@ const char* FailureKey(DataFileFailure reason) {
     return "";
 }
 
-DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
-                                 const std::function<void()>& every_1000_rows, std::size_t parts) {
-    if (bytes.size() > kMaxDataFileBytes) {
+namespace {
+
+DataFileResult ReadData(std::string_view all, const QString& path,
+                        const std::function<void()>& every_1000_rows, std::size_t parts) {
+    if (all.size() > static_cast<std::size_t>(kMaxDataFileBytes)) {
         return DataFileError{DataFileFailure::TooLarge, 0};
     }
-    if (bytes.isEmpty()) {
+    if (all.empty()) {
         return DataFileError{DataFileFailure::Empty, 0};
     }
-    const std::string_view all(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const ReadResult<TitleSearch> title = FindTitle(all);
     if (!title) {
         return title.error();
@@ -539,10 +540,18 @@ DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
     return data;
 }
 
+}  // namespace
+
+DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
+                                 const std::function<void()>& every_1000_rows, std::size_t parts) {
+    return ReadData(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    path, every_1000_rows, parts);
+}
+
 DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows) {
-    const ReadResult<QByteArray> bytes = ReadFileBytes(path);
+    const ReadResult<FileBytes> bytes = ReadFileBytes(path);
     if (!bytes) {
         return bytes.error();
     }
-    return ReadDataFileBytes(*bytes, path, every_1000_rows);
+    return ReadData(bytes->View(), path, every_1000_rows, kAnyPartCount);
 }

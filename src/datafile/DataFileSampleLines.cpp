@@ -157,8 +157,16 @@ void SampleLineParts::MakeColumns(const std::vector<std::vector<double>*>& colum
     RunParts(threads, [&](std::size_t k) {
         for (std::size_t c = k; c < columns.size(); c += threads) {
             std::vector<double>& column = *columns[c];
-            column.reserve(row_count_);
-            AdviseHugePages(column.data(), row_count_ * sizeof(double));
+            const std::size_t bytes = row_count_ * sizeof(double);
+            if (bytes >= kHugePageBytes) {
+                // Whole blocks, so that huge pages back all of the column.
+                const std::size_t blocks =
+                    (bytes + kAllocatorBytes + kHugePageBytes - 1) / kHugePageBytes;
+                column.reserve((blocks * kHugePageBytes - kAllocatorBytes) / sizeof(double));
+                AdviseHugePagesOfBlocks(column.data(), column.capacity() * sizeof(double));
+            } else {
+                column.reserve(row_count_);
+            }
             column.resize(row_count_);
         }
     });

@@ -40,8 +40,10 @@ class SampleLineParts {
     std::size_t RowCount() const { return row_count_; }
     std::size_t PartCount() const { return parts_.size(); }
 
-    // Makes each column RowCount() zeros, the columns shared out over the parts' threads (a
-    // column of a full file is megabytes of fresh memory: its first writes cost page faults).
+    // Makes each column RowCount() zeros, the columns shared out over the parts' threads. A
+    // column of a full file is megabytes of fresh memory whose first writes cost page faults, far
+    // fewer in huge pages: a column of 2 MiB or more is given whole 2 MiB blocks (at most one
+    // block more than it needs) for them.
     void MakeColumns(const std::vector<std::vector<double>*>& columns) const;
 
     // Reads every row, in line order, into dates[0..RowCount()) and values[c][0..RowCount()) for
