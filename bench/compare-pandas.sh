@@ -2,6 +2,8 @@
 # Whole-program comparison: `varnel-cli inspect` of a generated 500,000-sample data file against
 # pandas (Debian's python3-pandas, /usr/bin/python3) reading the same file and parsing its dates,
 # both timed by hyperfine in one run. Prints the table and the ratio of the two mean times.
+# BASELINE_CLI=/path/to/an/older/varnel-cli adds that build's inspect to the same run, so an
+# older and a newer reader are measured side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,14 +45,20 @@ for column in df.columns[2:]:
           round(values.mean(), 2))
 PY
 
+baseline=()
+if [ -n "${BASELINE_CLI:-}" ]; then
+  baseline=(-n varnel-cli-baseline "$BASELINE_CLI inspect $file")
+fi
 hyperfine --warmup 2 --runs ${RUNS:-10} --export-json "$work/results.json" \
-  -n varnel-cli "$build_dir/src/cli/varnel-cli inspect $file" \
+  -n varnel-cli "$build_dir/src/cli/varnel-cli inspect $file" "${baseline[@]}" \
   -n pandas "/usr/bin/python3 $work/pandas_inspect.py $file"
 
 /usr/bin/python3 - "$work/results.json" <<'PY'
 import json, sys
 results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-ratio = results["varnel-cli"] / results["pandas"]
-print(f"varnel-cli {results['varnel-cli'] * 1000:.0f} ms, pandas {results['pandas'] * 1000:.0f} ms, "
-      f"ratio {ratio:.3f} (goal at most 0.15)")
+pandas = results["pandas"]
+for name in ("varnel-cli-baseline", "varnel-cli"):
+    if name in results:
+        print(f"{name} {results[name] * 1000:.0f} ms, pandas {pandas * 1000:.0f} ms, "
+              f"ratio {results[name] / pandas:.3f} (goal at most 0.08)")
 PY

@@ -31,6 +31,19 @@ int DaysInMonth(int y, int m) {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
+// Adds the digits from p on to `value` (which may wrap when there are too many: the caller counts
+// them) and returns where they stop.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& value) {
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    return p;
+}
+
 // Powers of ten a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -88,22 +101,17 @@ double SampleCellReader::Number(std::string_view cell) {
         ++p;
     }
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    const char* const whole_start = p;
+    p = TakeDigits(p, end, mantissa);
+    const auto whole_digits = static_cast<int>(p - whole_start);
     int decimals = 0;
-    bool point = false;
-    for (; p != end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit <= 9) {
-            mantissa = mantissa * 10 + digit;
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            return LeadingNumber(cell);
-        }
+    if (p != end && *p == '.') {
+        const char* const fraction_start = ++p;
+        p = TakeDigits(p, end, mantissa);
+        decimals = static_cast<int>(p - fraction_start);
     }
-    if (digits == 0 || digits > kMaxPlainDigits) {
+    const int digits = whole_digits + decimals;
+    if (p != end || digits == 0 || digits > kMaxPlainDigits) {
         return LeadingNumber(cell);
     }
     const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
