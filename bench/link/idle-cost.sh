@@ -6,6 +6,9 @@
 #      context switches (each one a sleep and a wake-up).
 #   2. The desktop program (offscreen) with a logger attached and nothing asked of it, over
 #      SECONDS once it has read the logger, from /proc likewise.
+#   3. The floor of this machine: a bare Qt event loop with the two 100 ms ticks a real-time run
+#      keeps (bench_idle_floor), over the same steady part. What a wake-up costs depends much on
+#      the machine (a virtual machine pays for every sleep and wake-up in its hypervisor).
 # Usage: bench/link/idle-cost.sh [BUILD_DIR ...]   (default: build). Each build directory is
 # measured in turn, so an old build beside the new one gives comparable rows in one run:
 #   bench/link/idle-cost.sh /tmp/old/build build
@@ -113,6 +116,22 @@ measure_desktop() {
     "$(rate "$a" "$b" "$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")"
 }
 
+measure_floor() {
+  local build=$1
+  "$build/bench/link/bench_idle_floor" "$seconds" &
+  local floor=$!
+  pids+=("$floor")
+  sleep 6
+  local a b t0 t1
+  a=$(sample "$floor"); t0=$(date +%s.%N)
+  sleep $((seconds - 10))
+  b=$(sample "$floor"); t1=$(date +%s.%N)
+  stop_all
+  printf '  floor: bare event loop with two 100 ms ticks, %.0f s: %s\n' \
+    "$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" \
+    "$(rate "$a" "$b" "$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")"
+}
+
 for build in "$@"; do
   for program in src/cli/varnel-cli src/app/varnel-controller tools/logger-sim/varnel-logger-sim; do
     [ -x "$build/$program" ] || { echo "missing $build/$program (build it first)" >&2; exit 1; }
@@ -120,4 +139,7 @@ for build in "$@"; do
   echo "$build ($(git -C "$(dirname "$build")" rev-parse --short HEAD 2>/dev/null || echo '?')):"
   measure_cli "$build"
   measure_desktop "$build"
+  if [ -x "$build/bench/link/bench_idle_floor" ]; then
+    measure_floor "$build"
+  fi
 done
