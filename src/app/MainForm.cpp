@@ -24,6 +24,7 @@
 #include "app/VersionForm.h"
 #include "dataview/DataForm.h"
 #include "dataview/RealTimeJournal.h"
+#include "dataview/ReportForm.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -98,6 +99,14 @@ void MainForm::BuildMenus() {
     connect(menu_sub_[0][0], &QAction::triggered, this, &MainForm::OpenDataFile);
     connect(menu_sub_[0][2], &QAction::triggered, this, &QWidget::close);
     menu_sub_[0][0]->setEnabled(false);
+    // The report of the active data window: shown after the file items, before the separator,
+    // and kept out of the list of the menu's numbered items.
+    report_item_ = new QAction(MessageText(kReportItemText), menu_main_[0]);
+    report_item_->setObjectName(QStringLiteral("ReportItem"));
+    menu_main_[0]->insertAction(menu_sub_[0][1], report_item_);
+    report_item_->setEnabled(false);
+    connect(report_item_, &QAction::triggered, this, &MainForm::OpenReportForm);
+    connect(menu_main_[0], &QMenu::aboutToShow, this, &MainForm::UpdateReportItem);
     // Tool: the temperature-unit setting.
     menu_sub_[1] << AddItem(menu_main_[1], MessageText(100));
     connect(menu_sub_[1][0], &QAction::triggered, this, &MainForm::OpenAppSettingForm);
@@ -304,6 +313,27 @@ void MainForm::OpenAppSettingForm() {
     }
     AppSettingForm form(app_->TempUnit(), this);
     form.exec();
+}
+
+DataForm* MainForm::ActiveDataForm() const {
+    QMdiSubWindow* sub = mdi_area_->currentSubWindow();
+    return sub != nullptr ? qobject_cast<DataForm*>(sub->widget()) : nullptr;
+}
+
+void MainForm::UpdateReportItem() {
+    const DataForm* form = ActiveDataForm();
+    report_item_->setEnabled(form != nullptr && form->isVisible() && !form->IsMeasuring() &&
+                             form->Data().SampleCount() > 0);
+}
+
+void MainForm::OpenReportForm() {
+    UpdateReportItem();
+    DataForm* form = ActiveDataForm();
+    if (!report_item_->isEnabled() || form == nullptr) {
+        return;
+    }
+    ReportForm dialog(*form, settings_, this);
+    dialog.exec();
 }
 
 void MainForm::OpenVersionForm() {

@@ -93,6 +93,10 @@ class MainForm final : public QMainWindow {
         return menu_sub_[static_cast<std::size_t>(menu)][item];
     }
     QAction* MunePindleControl() const { return mune_pindle_control_; }
+    // "ﾚﾎﾟｰﾄ作成(PDF)...": enabled while a data window that is not measuring is active.
+    QAction* ReportItem() const { return report_item_; }
+    // The report dialog for the active data window (nothing when the item is disabled).
+    void OpenReportForm();
 
   Q_SIGNALS:
     // The main window accepted its close: the program ends.
@@ -119,6 +123,9 @@ class MainForm final : public QMainWindow {
     void RebuildWindowMenu();
     QStringList WindowCaptions() const;
     bool PanelVisible() const;
+    // The active child window when it is a data window.
+    DataForm* ActiveDataForm() const;
+    void UpdateReportItem();
 
     SettingsStore& settings_;
     ApplicationStatus* app_ = nullptr;
@@ -130,6 +137,8 @@ class MainForm final : public QMainWindow {
     std::array<QMenu*, 4> menu_main_{};
     std::array<QList<QAction*>, 4> menu_sub_;
     QAction* mune_pindle_control_ = nullptr;
+    QAction* report_item_ = nullptr;
+    static constexpr int kReportItemText = 260;
     // The Window menu and the real-time menu item are looked at again this often.
     static constexpr int kWindowCheckMs = 100;
     QTimer window_check_timer_;

@@ -11,6 +11,7 @@
 
 void MainForm::WindowCheck() {
     menu_sub_[1][0]->setEnabled(app_ == nullptr || app_->RealDataForm() == nullptr);
+    UpdateReportItem();
     window_check_timer_.start(kWindowCheckMs);
     BuildWindowList();
     const int count = static_cast<int>(window_list_.size());

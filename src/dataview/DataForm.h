@@ -102,6 +102,9 @@ class DataForm final : public QWidget, public DataFillingWindow {
         model_.SetShownValues(c, values);
     }
     GraphPicture* Graph(int c) const;
+    // Dashed lines across each channel's graph at lines[c]'s values (the report dialog's limits);
+    // channels beyond the list, and an empty list, show none.
+    void ShowLimitLines(const std::vector<std::vector<double>>& lines);
 
     // --- Real time (DataFormRealTime.cpp) ---
     // Starts a real-time measurement at an interval such as "10秒" or "5分"; the window stays

@@ -146,6 +146,13 @@ void DataForm::DrawGraph(std::size_t c) {
     // The read-out or the box of a mouse that stands still is drawn again at its next move.
 }
 
+void DataForm::ShowLimitLines(const std::vector<std::vector<double>>& lines) {
+    for (std::size_t c = 0; c < graph_controls_.size(); ++c) {
+        graph_controls_[c].graph->SetLimitLines(c < lines.size() ? lines[c]
+                                                                 : std::vector<double>());
+    }
+}
+
 DataViewModel::Plot DataForm::PlotOf(int c) const {
     const GraphDrawing& d = Graph(c)->Drawing();
     return {d.date_scale.centre, d.dates, d.values};

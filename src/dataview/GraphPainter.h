@@ -22,6 +22,9 @@ inline const QColor kText(255, 255, 255);
 inline const QColor kCurve(0, 255, 255);
 inline const QColor kGrid(80, 80, 80);
 inline const QColor kRefused(255, 0, 0);
+// The report's limit lines: a colour that neither the curves, the texts nor the grid flipped
+// over them ever make, so a limit is never mistaken for a grid line.
+inline const QColor kLimit(255, 200, 0);
 }  // namespace GraphColours
 
 struct GraphDrawInput {

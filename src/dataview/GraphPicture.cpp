@@ -58,6 +58,14 @@ void GraphPicture::Restore() {
     update();
 }
 
+void GraphPicture::SetLimitLines(std::vector<double> values) {
+    if (values == limit_lines_) {
+        return;
+    }
+    limit_lines_ = std::move(values);
+    update();
+}
+
 void GraphPicture::PictureDrawn() {
     ++draws_;
     Restore();
@@ -74,6 +82,22 @@ void GraphPicture::paintEvent(QPaintEvent*) {
         // The widget grew before its redraw: the rest stays background until then.
         p.fillRect(QRect(drawing_.image.width(), 0, width(), height()), GraphColours::kBackground);
         p.fillRect(QRect(0, drawing_.image.height(), width(), height()), GraphColours::kBackground);
+    }
+    if (!limit_lines_.empty()) {
+        // Across the shown dates, within the shown values only.
+        QPen pen(GraphColours::kLimit);
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        const double centre = drawing_.date_scale.centre;
+        for (const double value : limit_lines_) {
+            if (value < drawing_.values.low || value > drawing_.values.high) {
+                continue;
+            }
+            const QPointF from = drawing_.ToPixel(drawing_.dates.low - centre, value);
+            const QPointF to = drawing_.ToPixel(drawing_.dates.high - centre, value);
+            const double y = std::floor(from.y()) + 0.5;
+            p.drawLine(QPointF(from.x(), y), QPointF(to.x(), y));
+        }
     }
     if (hasFocus()) {
         // The focused graph has a dotted frame just inside its edge.

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "dataview/GraphPainter.h"
 
@@ -42,6 +43,12 @@ class GraphPicture final : public QWidget {
     }
     bool ShowsDragBox() const { return overlay_ == Overlay::Box; }
     bool ShowsValidBox() const { return overlay_ == Overlay::Box && box_valid_; }
+    // Values drawn across the graph as dashed lines over the picture, until they are set again
+    // (an empty list draws none); the report dialog shows its limits so. A value outside the
+    // shown value range draws nothing.
+    void SetLimitLines(std::vector<double> values);
+    const std::vector<double>& LimitLines() const { return limit_lines_; }
+
     // How many pictures have been drawn for this graph.
     int Draws() const { return draws_; }
 
@@ -72,4 +79,5 @@ class GraphPicture final : public QWidget {
     GraphNavigation::Point box_to_;
     bool box_valid_ = false;
     int draws_ = 0;
+    std::vector<double> limit_lines_;
 };

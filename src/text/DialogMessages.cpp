@@ -20,6 +20,23 @@ constexpr std::array kEntries = {
     // The print dialog's page estimate and progress bar.
     CatalogueEntry{258, "印刷ページ数", "Pages to print"},
     CatalogueEntry{259, "印刷の進み具合", "Print progress"},
+    // The report: its item in the file menu, its dialog and what the dialog says.
+    CatalogueEntry{260, "ﾚﾎﾟｰﾄ作成(PDF)...", "Create report (PDF)..."},
+    CatalogueEntry{261, "ﾚﾎﾟｰﾄ作成", "Create report"},
+    CatalogueEntry{262, "上限", "Upper limit"},
+    CatalogueEntry{263, "下限", "Lower limit"},
+    CatalogueEntry{264, "ΔH [kJ/mol]", "ΔH [kJ/mol]"},
+    CatalogueEntry{265, "ﾀｲﾄﾙ", "Title"},
+    CatalogueEntry{266, "作成...", "Create..."},
+    CatalogueEntry{267, "閉じる", "Close"},
+    CatalogueEntry{268, "空欄の限界値は判定に使いません。", "An empty limit is not checked."},
+    CatalogueEntry{269, "%1 に数値を入力してください。", "Enter a number for %1."},
+    CatalogueEntry{270, "ΔH には正の数値を入力してください。", "Enter a positive number for ΔH."},
+    CatalogueEntry{271, "ﾚﾎﾟｰﾄの保存", "Save report"},
+    CatalogueEntry{272, "ﾚﾎﾟｰﾄを作成しました。\n%1", "The report was written.\n%1"},
+    CatalogueEntry{273, "ﾚﾎﾟｰﾄを作成できませんでした。\n%1",
+                   "The report could not be written.\n%1"},
+    CatalogueEntry{274, "%1 の%2", "%2 of %1"},
 };
 
 }  // namespace

@@ -489,3 +489,59 @@ TEST_F(MainFormTest, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ReportItemStandsBeforeTheSeparatorForAnActiveDataWindowNotMeasuring) {
+    main_form_->show();
+    QAction* report = main_form_->ReportItem();
+    EXPECT_EQ(report->text(), "ﾚﾎﾟｰﾄ作成(PDF)...");
+    const QList<QAction*> file_items = main_form_->MenuMain(0)->actions();
+    ASSERT_EQ(file_items.size(), 4);
+    EXPECT_EQ(file_items[1], report);
+    EXPECT_EQ(file_items[2], main_form_->MenuSub(0, 1));
+    main_form_->WindowCheck();
+    EXPECT_FALSE(report->isEnabled());
+
+    main_form_->SetPanelWindow(new HidingPanel);
+    main_form_->WindowCheck();
+    EXPECT_FALSE(report->isEnabled());  // the panel is active
+
+    QMdiSubWindow* file = main_form_->OpenDataWindow(Samples(kFileData, 5, "run"));
+    ASSERT_NE(file, nullptr);
+    main_form_->MdiArea()->setActiveSubWindow(file);
+    main_form_->WindowCheck();
+    EXPECT_TRUE(report->isEnabled());
+
+    QPointer<DataForm> live = main_form_->OpenRealTimeWindow("10秒");
+    ASSERT_NE(live, nullptr);
+    status_.RealDataForm()->AllDataSet(Samples(kRealTimeData, 1, "0012"));
+    main_form_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(live->parentWidget()));
+    main_form_->WindowCheck();
+    EXPECT_FALSE(report->isEnabled());
+    // Nor does a direct call open the dialog.
+    bool dialog_opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialog_opened = true;
+            modal->close();
+        }
+    });
+    main_form_->OpenReportForm();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog_opened);
+
+    // Ending the run asks whether to save it now: not now.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    live->RealEnd();
+    QApplication::processEvents();
+    ASSERT_FALSE(live.isNull());
+    main_form_->WindowCheck();
+    EXPECT_TRUE(report->isEnabled());  // an ended run may be reported
+}
+
+}  // namespace
