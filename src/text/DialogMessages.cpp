@@ -30,13 +30,13 @@ constexpr std::array kEntries = {
     CatalogueEntry{266, "作成...", "Create..."},
     CatalogueEntry{267, "閉じる", "Close"},
     CatalogueEntry{268, "空欄の限界値は判定に使いません。", "An empty limit is not checked."},
-    CatalogueEntry{269, "%1 に数値を入力してください。", "Enter a number for %1."},
+    CatalogueEntry{269, "%1に数値を入力してください。", "Enter a number for %1."},
     CatalogueEntry{270, "ΔH には正の数値を入力してください。", "Enter a positive number for ΔH."},
     CatalogueEntry{271, "ﾚﾎﾟｰﾄの保存", "Save report"},
     CatalogueEntry{272, "ﾚﾎﾟｰﾄを作成しました。\n%1", "The report was written.\n%1"},
     CatalogueEntry{273, "ﾚﾎﾟｰﾄを作成できませんでした。\n%1",
                    "The report could not be written.\n%1"},
-    CatalogueEntry{274, "%1 の%2", "%2 of %1"},
+    CatalogueEntry{274, "%1の%2", "%2 of %1"},
 };
 
 }  // namespace

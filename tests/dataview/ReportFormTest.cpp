@@ -79,7 +79,7 @@ TEST_F(ReportFormTest, TheGraphsShowTheLimitsWhileTheDialogIsOpen) {
         EXPECT_GT(LimitPixels(form->Graph(1)), 100);
         dialog->UpperEdit(1)->setText(QStringLiteral("500"));
         EXPECT_EQ(LimitPixels(form->Graph(1)), 0);
-        EXPECT_EQ(dialog->UpperEdit(1)->accessibleName(), ColumnTitle(kKindHumidity) + " の上限");
+        EXPECT_EQ(dialog->UpperEdit(1)->accessibleName(), ColumnTitle(kKindHumidity) + "の上限");
     }
     EXPECT_TRUE(form->Graph(0)->LimitLines().empty());
     EXPECT_EQ(LimitPixels(form->Graph(0)), 0);
