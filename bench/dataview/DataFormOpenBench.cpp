@@ -138,7 +138,7 @@ int OpenFile(const QString& path, Steady::time_point process_start) {
     // As the desktop's file opener does for a dropped or named file.
     const Steady::time_point start = Steady::now();
     shell.Status().StartProgress(1);
-    OpenDataFiles({path}, [&shell](DataSet data) { shell.Frontend().OpenDataWindow(data); });
+    OpenDataFiles({path}, [&shell](DataSet data) { shell.Main().OpenDataWindow(std::move(data)); });
     shell.Status().EndProgress();
     const Steady::time_point window_done = Steady::now();
     const double list_paint = ShowListPage(shell.Main());

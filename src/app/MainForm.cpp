@@ -225,7 +225,7 @@ QMdiSubWindow* MainForm::AddHiddenDataForm() {
     return sub;
 }
 
-QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
+QMdiSubWindow* MainForm::OpenDataWindow(DataSet data_set) {
     if (app_ == nullptr || data_set.SampleCount() < 1) {
         return nullptr;
     }
@@ -234,7 +234,7 @@ QMdiSubWindow* MainForm::OpenDataWindow(const DataSet& data_set) {
     auto* form = static_cast<DataForm*>(sub->widget());
     QPointer<QMdiSubWindow> guard(sub);
     app_->Progress().SetFillingDataForm(form);
-    form->AllDataSet(data_set);
+    form->AllDataSet(std::move(data_set));
     app_->Progress().SetFillingDataForm(nullptr);
     // The new window is the active one, also while the program is not the active application
     // (files handed over by a second start): the window list and its menu mark it, not the

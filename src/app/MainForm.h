@@ -64,7 +64,7 @@ class MainForm final : public QMainWindow {
     // A data window filled with the data set (none for an empty one, or when it was closed
     // while filling); a data window running a real-time measurement at the interval, kept hidden
     // until its first sample (none while a run is already active).
-    QMdiSubWindow* OpenDataWindow(const DataSet& data_set);
+    QMdiSubWindow* OpenDataWindow(DataSet data_set);
     DataForm* OpenRealTimeWindow(const QString& interval_text);
     // Real-time windows keep the journal of their run in this folder, a file per run (none
     // when empty).

@@ -96,7 +96,9 @@ StartOptions ParseCommandLine(const QApplication& app) {
 std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStore& settings,
                                                ProgressLogic& progress, SingleInstance& instance,
                                                const QStringList& named_files) {
-    const auto open_window = [&main_form](const DataSet& data) { main_form.OpenDataWindow(data); };
+    const auto open_window = [&main_form](DataSet data) {
+        main_form.OpenDataWindow(std::move(data));
+    };
     main_form.SetOpenDataFileFlow([&main_form, &settings, open_window] {
         return OpenDataFileFlow(&main_form, settings, open_window);
     });

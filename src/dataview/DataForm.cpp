@@ -70,12 +70,12 @@ DataForm::~DataForm() {
     }
 }
 
-void DataForm::AllDataSet(const DataSet& data_set) {
+void DataForm::AllDataSet(DataSet data_set) {
     model_.SetLayout(DataViewModel::LayoutState::NotReady);
     panel_collapsed_ = false;
     top_panel_->show();
 
-    model_.Load(data_set);
+    model_.Load(std::move(data_set));
     SetCaptions();
     list_view_->SetDataSet(&model_.Data());
     setWindowTitle(model_.Caption());

@@ -47,7 +47,8 @@ class DataForm final : public QWidget, public DataFillingWindow {
     ~DataForm() override;
 
     // Fills the window with a whole data set (at least one sample) and shows it.
-    void AllDataSet(const DataSet& data_set);
+    // A data set handed over by value is moved in, not copied (a file's 500,000 samples).
+    void AllDataSet(DataSet data_set);
     // Offers to save unsaved data; true when the window may go.
     bool FileSaveCheck();
     // The save button's action: true when the data was written.

@@ -23,8 +23,8 @@ constexpr std::size_t kCommandCount = static_cast<std::size_t>(GraphCommand::Dat
 
 DataViewModel::DataViewModel(QObject* parent) : QObject(parent), busy_(kCommandCount, false) {}
 
-void DataViewModel::Load(const DataSet& data_set) {
-    data_ = WindowDataSet(data_set);
+void DataViewModel::Load(DataSet data_set) {
+    data_ = WindowDataSet(std::move(data_set));
     const std::size_t n = data_.SampleCount();
     data_.marks.resize(n, 0);
     for (DataChannel& channel : data_.channels) {

@@ -93,7 +93,7 @@ class DataViewModel final : public QObject {
     // Takes a data set in as the window holds it: dates clamped and non-decreasing, information
     // dates and count set, every column and the marks cut to the sample count. The first view
     // fits every sample; file data counts as saved, other data not.
-    void Load(const DataSet& data_set);
+    void Load(DataSet data_set);
     const DataSet& Data() const { return data_; }
     const std::vector<ChannelRecord>& Channels() const { return channels_; }
     QString Caption() const { return caption_; }
