@@ -18,6 +18,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -88,10 +89,28 @@ Set KeptCodePoints(hb_face_t* face) {
             }
         }
     }
-    Set kept(hb_set_create());
+    // A glyph the copy still maps from several code points would read back as the lowest of
+    // them: the full-width tilde ～ (U+FF5E) as the wave dash 〜 (U+301C), the en dash – as the
+    // figure dash ‒. The lowest of them, from the punctuation blocks on, is left out as well: it
+    // prints with the installed face, where it is the lowest and reads back as itself.
+    std::unordered_map<hb_codepoint_t, hb_codepoint_t> lowest_of_glyph;
+    std::unordered_map<hb_codepoint_t, int> kept_of_glyph;
+    std::vector<std::pair<hb_codepoint_t, hb_codepoint_t>> kept_pairs;
     for (const auto& [code_point, glyph] : mapped) {
         const bool look_alike = !IsJapaneseText(code_point) && japanese_glyphs.contains(glyph);
         if (!InLeftOutBlock(code_point) && !look_alike) {
+            kept_pairs.emplace_back(code_point, glyph);
+            ++kept_of_glyph[glyph];
+            // `mapped` runs in ascending code points: the first seen is the lowest.
+            lowest_of_glyph.try_emplace(glyph, code_point);
+        }
+    }
+    constexpr hb_codepoint_t kPunctuationFrom = 0x2000;
+    Set kept(hb_set_create());
+    for (const auto& [code_point, glyph] : kept_pairs) {
+        const bool shadowed = kept_of_glyph[glyph] > 1 && lowest_of_glyph[glyph] == code_point &&
+                              code_point >= kPunctuationFrom && glyph != 0;
+        if (!shadowed) {
             hb_set_add(kept.get(), code_point);
         }
     }

@@ -6,6 +6,9 @@
 // person to look at.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
@@ -138,7 +141,7 @@ TEST(PdfTextTest, JapaneseOfListAndGraphPrintsReadsBackAsPrinted) {
 // itself (it keeps the installed face), beside the ideographs it looks like.
 TEST(PdfTextTest, LookAlikesPrintedOnPurposeReadBackAsThemselves) {
     PrintJob::Content content;
-    const QString line = QStringLiteral("部首⽇と日 ⼀と一 髙﨑 ‧と・");
+    const QString line = QStringLiteral("部首⽇と日 ⼀と一 髙﨑 ‧と・ 1～16 〜 2–3 ‒");
     content.info_lines = {line};
     content.graph_print = true;
     const QString pdf = PrintToPdf(content, QStringLiteral("pdf-text-look-alikes.pdf"));
@@ -184,6 +187,8 @@ TEST(PdfTextTest, PrintCopyHasTheInstalledGlyphsUnderFewerCodePoints) {
                (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F);
     };
     int left_out = 0;
+    std::map<quint32, std::vector<char32_t>> kept_glyphs;  // glyph, code points in order
+    std::map<quint32, std::vector<char32_t>> left_out_glyphs;
     for (char32_t c = 0x20; c < 0x10000; ++c) {
         if ((c >= 0xD800 && c <= 0xDFFF) || !installed.supportsCharacter(c)) {
             continue;
@@ -193,9 +198,10 @@ TEST(PdfTextTest, PrintCopyHasTheInstalledGlyphsUnderFewerCodePoints) {
         if (copy.supportsCharacter(c)) {
             EXPECT_EQ(copy.glyphIndexesForString(s).value(0), glyph)
                 << std::hex << static_cast<uint>(c);
+            kept_glyphs[glyph].push_back(c);
         } else {
             ++left_out;
-            EXPECT_TRUE(IsLookAlike(c) || !japanese_text(c)) << std::hex << static_cast<uint>(c);
+            left_out_glyphs[glyph].push_back(c);
         }
         if (IsLookAlike(c)) {
             EXPECT_FALSE(copy.supportsCharacter(c)) << std::hex << static_cast<uint>(c);
@@ -203,6 +209,22 @@ TEST(PdfTextTest, PrintCopyHasTheInstalledGlyphsUnderFewerCodePoints) {
     }
     EXPECT_GT(left_out, 200);
     EXPECT_LT(left_out, 1000);
+    // A character of Japanese text is left out only when it is a look-alike, or when its glyph
+    // is shared with a higher code point the copy keeps (～ keeps the glyph 〜 had).
+    for (const auto& [glyph, code_points] : left_out_glyphs) {
+        for (const char32_t c : code_points) {
+            const auto kept = kept_glyphs.find(glyph);
+            const bool shadowed = kept != kept_glyphs.end() && kept->second.front() > c;
+            EXPECT_TRUE(IsLookAlike(c) || !japanese_text(c) || shadowed)
+                << std::hex << static_cast<uint>(c);
+        }
+    }
+    // Every glyph the copy maps reads back as one code point.
+    for (const auto& [glyph, code_points] : kept_glyphs) {
+        if (code_points.size() > 1) {
+            EXPECT_LT(code_points.front(), 0x2000u) << std::hex << static_cast<uint>(glyph);
+        }
+    }
 }
 
 }  // namespace
