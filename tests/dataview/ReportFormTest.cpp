@@ -21,6 +21,10 @@ class ReportFormTest : public DataFormTest {
             dialog_title_ = dialog.windowTitle();
             return answer_.isEmpty() ? QStringList() : QStringList{answer_};
         };
+        user.ask_yes_no = [this](QWidget*, const QString& text) {
+            questions_ << text;
+            return replace_;
+        };
         SetDataFileFlowUser(user);
     }
     ~ReportFormTest() override { SetDataFileFlowUser({}); }
@@ -59,6 +63,8 @@ class ReportFormTest : public DataFormTest {
     QString dialog_title_;
     int file_dialogs_ = 0;
     QStringList messages_;
+    QStringList questions_;
+    bool replace_ = false;
 };
 
 TEST_F(ReportFormTest, TheGraphsShowTheLimitsWhileTheDialogIsOpen) {
@@ -116,6 +122,24 @@ TEST_F(ReportFormTest, CreateNamesABadFieldOrWritesThePdfWhereTheUserSays) {
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(messages_.last().contains(path));
+
+    // The same name again: ".pdf" was added after the dialog, so the replace question is asked
+    // here; No writes nothing and keeps the dialog, Yes replaces the report.
+    const QByteArray first = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    std::unique_ptr<ReportForm> same(NewDialog(form));
+    same->TitleEdit()->setText(QStringLiteral("冷蔵庫 2"));
+    EXPECT_FALSE(same->Create());
+    ASSERT_EQ(questions_.size(), 1);
+    EXPECT_TRUE(questions_[0].contains("kitchen.pdf"));
+    QFile unchanged(path);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), first);
+    replace_ = true;
+    EXPECT_TRUE(same->Create());
+    EXPECT_EQ(questions_.size(), 2);
 
     // A folder that is not there: told why, nothing left, the dialog open again.
     std::unique_ptr<ReportForm> again(NewDialog(form));
