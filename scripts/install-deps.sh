@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  # build (ccache keeps compiled objects between builds and clean checkouts)
-  g++ cmake ninja-build pkg-config ccache
+  # build (ccache keeps compiled objects between builds and clean checkouts; mold links quickly)
+  g++ cmake ninja-build pkg-config ccache mold
   qt6-base-dev qt6-serialport-dev libgl-dev
   libftdi1-dev
   # USB arrivals and removals announced by udev (the device watch lists the bus without it)

@@ -13,13 +13,14 @@
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
+#include "support/BuildPaths.h"
 #include "support/EventLoop.h"
 
 namespace {
 
 struct Rig {
     Rig() {
-        sim.setProgram(VARNEL_LOGGER_SIM);
+        sim.setProgram(LoggerSimPath());
         sim.setArguments({"--bus", bus, "--preload", "1000", "--preload-interval", "10s"});
         sim.start();
         sim.waitForStarted();

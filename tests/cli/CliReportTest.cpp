@@ -9,6 +9,7 @@
 
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(CliReportTest, ExitStatusesAndWhatIsLeft) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QFile::remove(pdf);
         const ProgramRun run =
-            RunProgram(VARNEL_CLI, c.args, 60000, ProgramEnvironment(dir.path(), "C"));
+            RunProgram(CliPath(), c.args, 60000, ProgramEnvironment(dir.path(), "C"));
         EXPECT_EQ(run.exit_code, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
         const bool written = c.status == 0 && c.args.first() == u"report";

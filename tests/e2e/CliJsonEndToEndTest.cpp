@@ -9,6 +9,7 @@
 
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
@@ -21,13 +22,12 @@ class CliJsonEndToEnd : public testing::Test {
   protected:
     void StartSimulator(QStringList options) {
         options << "--no-pacing";
-        ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, options).isEmpty());
+        ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, options).isEmpty());
     }
 
     // varnel-cli's standard output; a failing run fails the test.
     QByteArray Cli(const QStringList& args) {
-        const ProgramRun run =
-            RunProgram(VARNEL_CLI, args, 120000, ProgramEnvironment(dir_.path()));
+        const ProgramRun run = RunProgram(CliPath(), args, 120000, ProgramEnvironment(dir_.path()));
         EXPECT_EQ(run.exit_code, 0)
             << args.join(' ').toStdString() << ": " << run.err.toStdString();
         return run.out.toUtf8();

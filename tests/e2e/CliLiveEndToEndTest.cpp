@@ -12,6 +12,7 @@
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileLines.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
@@ -90,7 +91,7 @@ class CliLiveEndToEnd : public testing::Test {
   protected:
     void StartSimulator(QStringList options = {}) {
         options << "--no-pacing";
-        ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, options).isEmpty());
+        ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, options).isEmpty());
     }
 
     // Runs a program with the locale given (and no other locale variable).
@@ -101,7 +102,7 @@ class CliLiveEndToEnd : public testing::Test {
     }
 
     ProgramRun Cli(const QStringList& args, const QString& lang = "C") {
-        return Run(VARNEL_CLI, QStringList{"--sim-bus", bus_} + args, lang);
+        return Run(CliPath(), QStringList{"--sim-bus", bus_} + args, lang);
     }
 
     // The command as a shell runs "varnel-cli ARGS | READER": the reader's output, then the
@@ -112,7 +113,7 @@ class CliLiveEndToEnd : public testing::Test {
             command += " '" + a + "'";
         }
         command += " | " + reader + "; echo \"status ${PIPESTATUS[0]}\"";
-        return Run("bash", {"-c", command, VARNEL_CLI, bus_});
+        return Run("bash", {"-c", command, CliPath(), bus_});
     }
 
     QTemporaryDir dir_;
@@ -251,7 +252,7 @@ TEST_F(CliLiveEndToEnd, ProgressLineEndsWithTheCommand) {
         StartSimulator(QStringList{"--preload", "3000", "--preload-interval", "10s"} + c.fault);
         // On a terminal: script(1) gives varnel-cli a pseudo-terminal and copies what it shows.
         const QString cli = QStringLiteral("'%1' --sim-bus '%2' download -o '%3'")
-                                .arg(VARNEL_CLI, bus_, dir_.filePath("down.csv"));
+                                .arg(CliPath(), bus_, dir_.filePath("down.csv"));
         const ProgramRun r = Run("script", {"-qec", cli, "/dev/null"});
         ASSERT_EQ(r.exit_code, c.exit_code) << r.out.toStdString();
         const qsizetype percent = r.out.lastIndexOf(u'%');

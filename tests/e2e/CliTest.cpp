@@ -11,6 +11,7 @@
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
@@ -21,14 +22,14 @@ class CliTest : public testing::Test {
   protected:
     void StartSimulator(QStringList options) {
         options << "--no-pacing";
-        pty_ = sim_.Start(VARNEL_LOGGER_SIM, bus_, options);
+        pty_ = sim_.Start(LoggerSimPath(), bus_, options);
         ASSERT_FALSE(pty_.isEmpty());
     }
 
     // The desktop program's settings (the temperature unit) come from the test's folder; the
     // messages checked are the catalogue's Japanese ones.
     ProgramRun Cli(const QStringList& args) {
-        return RunProgram(VARNEL_CLI, args, 120000, ProgramEnvironment(dir_.path(), "ja_JP.UTF-8"));
+        return RunProgram(CliPath(), args, 120000, ProgramEnvironment(dir_.path(), "ja_JP.UTF-8"));
     }
 
     ProgramRun OnBus(QStringList args) { return Cli(QStringList{"--sim-bus", bus_} + args); }
@@ -161,7 +162,12 @@ TEST_F(CliTest, StartStopAndSingleSettings) {
         r = OnBus(s.args);
         EXPECT_EQ(r.exit_code, 0) << s.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(MessageText(101)));
-        EXPECT_TRUE(OnBus({"info", "--json"}).out.contains(s.expected)) << s.expected;
+    }
+    // Each setting reads back, none undone by a later one. (One read for all: every run of the
+    // program costs the logger's own connection sequence, about two seconds.)
+    const QString info = OnBus({"info", "--json"}).out;
+    for (const auto& s : settings) {
+        EXPECT_TRUE(info.contains(s.expected)) << s.expected;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "protocol/CommandZRK02001.h"
 #include "protocol/RealTimeWindow.h"
+#include "support/BuildPaths.h"
 #include "support/EventLoop.h"
 #include "support/RecordingFrontend.h"
 #include "support/SimulatorProcess.h"
@@ -36,7 +37,7 @@ class CoreOverPty : public testing::Test {
   protected:
     CoreOverPty() { frontend_.Listen(status_); }
     void StartSimulator(const QStringList& options) {
-        pty_ = sim_.Start(VARNEL_LOGGER_SIM, bus_, options);
+        pty_ = sim_.Start(LoggerSimPath(), bus_, options);
         ASSERT_FALSE(pty_.isEmpty());
     }
 

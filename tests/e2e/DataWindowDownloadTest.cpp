@@ -11,6 +11,7 @@
 #include "dataview/DataListRules.h"
 #include "dataview/DataListView.h"
 #include "protocol/LoggerOperation.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -21,7 +22,7 @@ class DataWindowDownload : public DesktopOnSimulator {
   protected:
     // varnel-cli download -o file on the same bus; true when it wrote the file.
     bool CliDownload(const QString& file) {
-        const ProgramRun run = RunProgram(VARNEL_CLI, {"--sim-bus", bus_, "download", "-o", file},
+        const ProgramRun run = RunProgram(CliPath(), {"--sim-bus", bus_, "download", "-o", file},
                                           120000, ProgramEnvironment(dir_.path()));
         if (run.exit_code != 0) {
             ADD_FAILURE() << "varnel-cli download failed: " << run.err.toStdString();
@@ -33,7 +34,7 @@ class DataWindowDownload : public DesktopOnSimulator {
 
 TEST_F(DataWindowDownload, PanelDownloadListsWhatTheCliWrote) {
     // A stopped logger holding a full memory of 15,000 samples.
-    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_,
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_,
                             {"--no-pacing", "--preload", QString::number(kSamples),
                              "--preload-interval", "2s"})
                      .isEmpty());

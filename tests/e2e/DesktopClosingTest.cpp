@@ -12,6 +12,7 @@
 #include "DesktopOnSimulator.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataFormRig.h"
+#include "support/BuildPaths.h"
 #include "text/LangageSet.h"
 
 namespace {
@@ -26,7 +27,7 @@ class DesktopClosing : public DesktopOnSimulator {};
 // marked its samples as taken and their window was never shown nor asked about.
 TEST_F(DesktopClosing, ACloseDuringADownloadWaitsAndThenAsksAboutTheNewWindow) {
     constexpr int kSamples = 2500;
-    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_,
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_,
                             {"--no-pacing", "--preload", QString::number(kSamples),
                              "--preload-interval", "10s"})
                      .isEmpty());

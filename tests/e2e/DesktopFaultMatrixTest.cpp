@@ -39,6 +39,7 @@
 #include "dataview/DataFormRig.h"
 #include "dataview/DataListView.h"
 #include "protocol/CommandZRK02001.h"
+#include "support/BuildPaths.h"
 #include "support/FileSizeLimit.h"
 #include "text/LangageSet.h"
 
@@ -137,7 +138,7 @@ class DesktopFaults : public DesktopOnSimulator {
 
     // A stopped logger holding `samples` samples, read by the panel.
     void ConnectLoggerWith(int samples) {
-        ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_,
+        ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_,
                                 {"--no-pacing", "--preload", QString::number(samples),
                                  "--preload-interval", "10s"})
                          .isEmpty());
@@ -151,9 +152,8 @@ class DesktopFaults : public DesktopOnSimulator {
 const QString kNotConnected = QStringLiteral("未接続");
 
 TEST_F(DesktopFaults, UnpluggedWhileTheLoggerIsRead) {
-    ASSERT_FALSE(
-        sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing", "--fault", "unplug-after:02:1"})
-            .isEmpty());
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, {"--no-pacing", "--fault", "unplug-after:02:1"})
+                     .isEmpty());
     device_watch_.start(100);
     WaitForCore([&] { return !chains_.empty() && !status_.Chain().ChainRunning(); });
     WaitForCore([&] { return status_.Presence().GetConnectionState() == 0; }, 5000);
@@ -194,7 +194,7 @@ TEST_F(DesktopFaults, UnpluggedDuringADownload) {
 }
 
 TEST_F(DesktopFaults, UnpluggedDuringARealTimeRun) {
-    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"}).isEmpty());
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, {"--no-pacing"}).isEmpty());
     WaitUntilConnected(PanelButton(QStringLiteral("RealCommand")));
     StartRealTimeFromPanel("2" + StatusWord(0));
     DataForm* form = nullptr;
@@ -278,7 +278,7 @@ TEST_F(DesktopFaults, ASaveKilledHalfway) {
     const QByteArray old = Bytes(target);
 
     QProcess save;
-    save.start(VARNEL_SAVE_UNTIL_KILLED, {source, target});
+    save.start(SaveUntilKilledPath(), {source, target});
     ASSERT_TRUE(save.waitForReadyRead(60000)) << save.readAllStandardError().toStdString();
     ASSERT_EQ(save.readLine().trimmed(), "saving");
     // Killed once a quarter of the new file has reached the disk.

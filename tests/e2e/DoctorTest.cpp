@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
@@ -13,7 +14,7 @@ namespace {
 class DoctorCliTest : public testing::Test {
   protected:
     ProgramRun Doctor(const QString& language) {
-        return RunProgram(VARNEL_CLI,
+        return RunProgram(CliPath(),
                           {"--lang", language, "--sim-bus", bus_, "--wait", "2", "doctor"}, 60000,
                           ProgramEnvironment(dir_.path()));
     }
@@ -24,7 +25,7 @@ class DoctorCliTest : public testing::Test {
 };
 
 TEST_F(DoctorCliTest, SimulatedLoggerAnswers) {
-    const QString pty = sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"});
+    const QString pty = sim_.Start(LoggerSimPath(), bus_, {"--no-pacing"});
     ASSERT_FALSE(pty.isEmpty());
     const ProgramRun run = Doctor("en");
     EXPECT_EQ(run.exit_code, 0) << run.out.toStdString();

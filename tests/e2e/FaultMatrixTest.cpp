@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "datafile/DataFile.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 #include "text/LangageSet.h"
@@ -80,7 +81,7 @@ TEST_P(FaultMatrix, OutcomeBoundAndNothingLost) {
         sim_options << "--fault" << f;
     }
     SimulatorProcess sim;
-    ASSERT_FALSE(sim.Start(VARNEL_LOGGER_SIM, bus, sim_options).isEmpty());
+    ASSERT_FALSE(sim.Start(LoggerSimPath(), bus, sim_options).isEmpty());
 
     QStringList args = {"--sim-bus", bus};
     for (const QString& a : row.command) {
@@ -88,7 +89,7 @@ TEST_P(FaultMatrix, OutcomeBoundAndNothingLost) {
     }
     // The messages checked are the catalogue's Japanese ones.
     const ProgramRun run =
-        RunProgram(VARNEL_CLI, args, 90000, ProgramEnvironment(dir.path(), "ja_JP.UTF-8"));
+        RunProgram(CliPath(), args, 90000, ProgramEnvironment(dir.path(), "ja_JP.UTF-8"));
     EXPECT_EQ(run.exit_code, row.exit_code) << run.err.toStdString();
     if (!row.messages.isEmpty()) {
         EXPECT_TRUE(std::any_of(row.messages.begin(), row.messages.end(), [&](const QString& m) {

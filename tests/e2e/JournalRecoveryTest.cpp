@@ -18,6 +18,7 @@
 #include "datafile/DataFileLines.h"
 #include "dataview/DataFormRig.h"
 #include "dataview/RealTimeJournal.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
@@ -31,7 +32,7 @@ class JournalCliRecovery : public testing::Test {
         return env;
     }
     ProgramRun Recover(const QString& output) {
-        return RunProgram(VARNEL_CLI, {"recover", "-o", output}, 30000, Environment());
+        return RunProgram(CliPath(), {"recover", "-o", output}, 30000, Environment());
     }
     // The journal as a run writes it, with `samples` samples, left as a killed program leaves
     // it (at the path of an earlier release unless told).
@@ -61,11 +62,11 @@ class JournalCliRecovery : public testing::Test {
 TEST_F(JournalCliRecovery, KilledRunIsRecoveredWithEverySampleStreamed) {
     SimulatorProcess sim;
     const QString bus = dir_.filePath("bus");
-    ASSERT_FALSE(sim.Start(VARNEL_LOGGER_SIM, bus, {"--no-pacing"}).isEmpty());
+    ASSERT_FALSE(sim.Start(LoggerSimPath(), bus, {"--no-pacing"}).isEmpty());
     QProcess run;
     run.setProcessEnvironment(Environment());
-    run.start(VARNEL_CLI, {"--sim-bus", bus, "realtime", "--interval", "2s", "--format", "csv",
-                           "-o", dir_.filePath("never.csv")});
+    run.start(CliPath(), {"--sim-bus", bus, "realtime", "--interval", "2s", "--format", "csv", "-o",
+                          dir_.filePath("never.csv")});
     // Each sample is streamed once it has gone to the journal.
     QStringList streamed;
     while (streamed.size() < 3 && run.waitForReadyRead(30000)) {

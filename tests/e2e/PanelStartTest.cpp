@@ -21,6 +21,7 @@
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
+#include "support/BuildPaths.h"
 #include "support/CoreWait.h"
 #include "support/EventLoop.h"
 #include "support/PanelFrontend.h"
@@ -80,7 +81,7 @@ class PanelStart : public testing::Test {
 
     // varnel-cli info --json on the same bus, as an object.
     QJsonObject CliInfo() {
-        const ProgramRun run = RunProgram(VARNEL_CLI, {"--sim-bus", bus_, "info", "--json"}, 60000,
+        const ProgramRun run = RunProgram(CliPath(), {"--sim-bus", bus_, "info", "--json"}, 60000,
                                           ProgramEnvironment(dir_.path()));
         if (run.exit_code != 0) {
             ADD_FAILURE() << "varnel-cli info failed: " << run.err.toStdString();
@@ -103,7 +104,7 @@ class PanelStart : public testing::Test {
 };
 
 TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
-    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, {"--no-pacing"}).isEmpty());
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, {"--no-pacing"}).isEmpty());
     panel_.show();
     WaitUntilConnected();
     ASSERT_TRUE(Find(&panel_, "LogCommand0")->isEnabled());

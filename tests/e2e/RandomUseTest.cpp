@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "RandomUse.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(RandomUse, NothingIsLostWhateverTheUserDoes) {
         RandomUseOptions options;
         options.seed = seed;
         options.steps = steps;
-        options.simulator = QStringLiteral(VARNEL_LOGGER_SIM);
+        options.simulator = LoggerSimPath();
         options.verbose = verbose;
         const RandomUseResult result = RunRandomUse(options);
         total_steps += result.steps_done;

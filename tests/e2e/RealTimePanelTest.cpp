@@ -10,6 +10,7 @@
 #include "DesktopOnSimulator.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataListView.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "text/LangageSet.h"
 
@@ -23,7 +24,7 @@ class RealTimePanel : public DesktopOnSimulator {
     // varnel-cli realtime on the same bus: the data set it wrote.
     std::optional<DataSet> CliRealTime(int count) {
         const QString file = dir_.filePath("cli.csv");
-        const ProgramRun run = RunProgram(VARNEL_CLI,
+        const ProgramRun run = RunProgram(CliPath(),
                                           {"--sim-bus", bus_, "realtime", "--interval", "2s",
                                            "--count", QString::number(count), "-o", file},
                                           120000, ProgramEnvironment(dir_.path()));
@@ -36,7 +37,7 @@ class RealTimePanel : public DesktopOnSimulator {
 };
 
 TEST_F(RealTimePanel, PanelRunTakesTheCliSamplesAndUnpluggingEndsIt) {
-    ASSERT_FALSE(sim_.Start(VARNEL_LOGGER_SIM, bus_, kStillClimate).isEmpty());
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, kStillClimate).isEmpty());
     const std::optional<DataSet> cli = CliRealTime(2);
     ASSERT_TRUE(cli.has_value());
     ASSERT_EQ(cli->SampleCount(), 2u);

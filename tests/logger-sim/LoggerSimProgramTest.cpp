@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/SimulatedBus.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
 
@@ -21,7 +22,7 @@ class LoggerSimProgram : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isValid());
-        sim.setProgram(QStringLiteral(VARNEL_LOGGER_SIM));
+        sim.setProgram(LoggerSimPath());
         sim.setArguments({"--bus", bus.path(), "--no-pacing", "--clock", "2024-01-15 10:00:00"});
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         sim.start();
@@ -152,7 +153,7 @@ TEST(LoggerSimOptions, ShapeTheLoggerAsThePcSeesIt) {
         ASSERT_TRUE(bus.isValid());
         SimulatorProcess sim;
         const QString tty =
-            sim.Start(QStringLiteral(VARNEL_LOGGER_SIM), bus.path(),
+            sim.Start(LoggerSimPath(), bus.path(),
                       QStringList{"--no-pacing", "--clock", "2024-01-15 10:00:00"} + c.options);
         EXPECT_EQ(Exchange(tty, c.frame), QByteArray(c.reply));
     }
@@ -181,7 +182,7 @@ TEST(LoggerSimOptions, DescribeTheBridgeOnTheBus) {
         QTemporaryDir bus;
         ASSERT_TRUE(bus.isValid());
         SimulatorProcess sim;
-        const QString tty = sim.Start(QStringLiteral(VARNEL_LOGGER_SIM), bus.path(), c.options);
+        const QString tty = sim.Start(LoggerSimPath(), bus.path(), c.options);
         EXPECT_TRUE(QFile::exists(bus.filePath(QString::fromLatin1(c.entry) + ".device")));
         const std::vector<SimulatedDevice> devices = SimulatedBus::ReadDevices(bus.path());
         ASSERT_EQ(devices.size(), 1u);
@@ -242,7 +243,7 @@ TEST(LoggerSimOptions, BadOptionEndsTheProgramWithAReason) {
         for (const QString& argument : c.arguments) {
             arguments << fill_in(argument);
         }
-        const ProgramRun run = RunProgram(QStringLiteral(VARNEL_LOGGER_SIM), arguments, 10000);
+        const ProgramRun run = RunProgram(LoggerSimPath(), arguments, 10000);
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.err, "varnel-logger-sim: " + fill_in(QString::fromLatin1(c.error)) + "\n");
         EXPECT_TRUE(run.out.isEmpty());

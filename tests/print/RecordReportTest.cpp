@@ -17,6 +17,7 @@
 #include "datafile/DataFile.h"
 #include "print/RecordReport.h"
 #include "print/ReportTexts.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "text/LangageSet.h"
 
@@ -86,7 +87,7 @@ TEST(RecordReportTest, PdfHoldsTheFiguresOfInspectJsonInEitherLanguage) {
                                 "--humidity-upper", "70", "--humidity-lower", "30"};
 
     const ProgramRun inspect =
-        RunProgram(VARNEL_CLI, QStringList{"inspect", csv, "--json"} + limits, 60000);
+        RunProgram(CliPath(), QStringList{"inspect", csv, "--json"} + limits, 60000);
     ASSERT_EQ(inspect.exit_code, 0) << inspect.err.toStdString();
     const QJsonObject summary = QJsonDocument::fromJson(inspect.out.toUtf8()).object();
     const QJsonObject temperature = summary["channels"]["temperature_c"].toObject();
@@ -114,7 +115,7 @@ TEST(RecordReportTest, PdfHoldsTheFiguresOfInspectJsonInEitherLanguage) {
         const int l = static_cast<int>(c.language);
         const QString pdf = QDir::current().filePath(QString::fromLatin1(c.file));
         const ProgramRun report =
-            RunProgram(VARNEL_CLI, QStringList{"report", csv, "-o", pdf} + limits, 60000,
+            RunProgram(CliPath(), QStringList{"report", csv, "-o", pdf} + limits, 60000,
                        ProgramEnvironment(dir.path(), c.lang));
         ASSERT_EQ(report.exit_code, 0) << report.err.toStdString();
         const QString text = PdfText(pdf);

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "support/BuildPaths.h"
+
 inline bool SaveScreenshot(QWidget& widget, const QString& name) {
-    const QString dir = QStringLiteral(VARNEL_SCREENSHOT_DIR);
+    const QString dir = ScreenshotFolder();
     QDir().mkpath(dir);
     return widget.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
