@@ -348,21 +348,29 @@ TEST(DialogAccessibility, OptionsActTheSameOnAnAccessibilityActionAsOnAClick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
-        QStringList before;
+        // One connected logger serves the three ways: a dialog closed without OK leaves nothing
+        // behind, so each way starts from the same dialog.
+        PanelGuiRig rig;
+        rig.ConnectLogger();
+        QStringList first_before;
         QStringList by_click;
         for (const Way way : {Way::Click, Way::ToggleAction, Way::PressAction}) {
             SCOPED_TRACE(static_cast<int>(way));
-            PanelGuiRig rig;
-            rig.ConnectLogger();
             QWidget* form = c.dialog == Setup ? static_cast<QWidget*>(OpenSetup(rig))
                                               : static_cast<QWidget*>(OpenRealStart(rig));
             ASSERT_NE(form, nullptr);
-            before = DialogState(form);
+            const QStringList before = DialogState(form);
+            if (way == Way::Click) {
+                first_before = before;
+            } else {
+                EXPECT_EQ(Joined(before), Joined(first_before));
+            }
             auto* option = rig.Find<QAbstractButton>(form, c.option);
             ASSERT_NE(option, nullptr);
             if (!Work(option, way)) {
                 EXPECT_TRUE(way == Way::PressAction && option->isCheckable());
                 form->close();
+                QCoreApplication::processEvents();
                 continue;
             }
             c.check(rig, form);
@@ -374,6 +382,7 @@ TEST(DialogAccessibility, OptionsActTheSameOnAnAccessibilityActionAsOnAClick) {
                 EXPECT_EQ(Joined(after), Joined(by_click));
             }
             form->close();
+            QCoreApplication::processEvents();
         }
     }
 }
