@@ -28,4 +28,5 @@ export QT_QPA_PLATFORM=offscreen VARNEL_RANDOM_SEEDS="$seeds" VARNEL_RANDOM_STEP
 if [ -n "$verbose" ]; then
   export VARNEL_RANDOM_VERBOSE=1
 fi
-exec "$build/tests/e2e/e2e_random_use_tests"
+# One test per seed: the first seed that breaks a check ends the run.
+exec "$build/tests/e2e/e2e_random_use_tests" --gtest_fail_fast
