@@ -18,10 +18,7 @@
 class PanelGuiRig : public FirmwareRig<PanelFrontend> {
   public:
     PanelGuiRig() {
-        // Each read of the hand-set clock moves it on by the logger's 50 ms pause before a frame,
-        // so that pause passes on the clock at once instead of mostly in real time; the firmware
-        // model answers every frame at once, so no reply is ever late on this clock.
-        clock.SetTickStep(50);
+        PassFramePausesOnTheClock();
         frontend.update_panel = [this] {
             if (panel) {
                 panel->UpdatePindleInfomation();

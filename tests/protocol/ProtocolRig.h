@@ -11,9 +11,7 @@
 
 class ProtocolRig : public testing::Test, public FirmwareRig<RecordingFrontend> {
   protected:
-    // Each read of the hand-set clock moves it on by the logger's 50 ms pause before a frame,
-    // so that pause passes on the clock at once instead of mostly in real time.
-    ProtocolRig() { clock.SetTickStep(50); }
+    ProtocolRig() { PassFramePausesOnTheClock(); }
 
     const HardStatus& Working() { return status.Protocol().WorkingHardStatus(); }
     HardStatus Published() { return status.Record().GetHardStatus(); }

@@ -72,6 +72,12 @@ class FirmwareRig : public FirmwareRigRecords, public CoreRig<FrontendType> {
         return out;
     }
 
+    // Lets the logger's 50 ms pause before each frame pass on the hand-set clock at once instead
+    // of mostly in real time: each read of the clock moves it on by the whole pause. For rigs
+    // whose replies all come from the firmware model, which answers every frame at once, so that
+    // no reply is ever late on this clock.
+    void PassFramePausesOnTheClock() { this->clock.SetTickStep(50); }
+
     // The operation of the last chain that ended.
     int LastOperation() const { return chains.empty() ? -1 : chains.back().operation; }
 
