@@ -86,6 +86,10 @@ class CommandZRK02001 final : public LoggerProtocol {
     const QStringList& CommandCodes() const { return command_codes_; }
     int LoggerPort() const { return logger_port_; }
     void SetLoggerPort(int port) { logger_port_ = port; }
+    // By default a download marks the logger downloaded as soon as its data window has opened.
+    // The command line marks it itself, once the data file has been written and read back, so
+    // that a failed write leaves the samples marked as never downloaded.
+    void LeaveDownloadMarkToCaller(bool leave) { leave_download_mark_ = leave; }
     double LastFirmwareNumber() const { return last_firmware_number_; }
     void SetLastFirmwareNumber(double number) { last_firmware_number_ = number; }
     int EchoFailureCount() const { return echo_failure_count_; }
@@ -148,6 +152,7 @@ class CommandZRK02001 final : public LoggerProtocol {
     QStringList command_codes_;
     int echo_failure_count_ = 0;
     int logger_port_ = 1;
+    bool leave_download_mark_ = false;
     double last_firmware_number_ = 0.0;
     // Correction values delivered by the read being parsed.
     std::array<double, 4> read_correction_{};

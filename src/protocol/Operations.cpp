@@ -225,7 +225,9 @@ void CommandZRK02001::DownloadResult(const ReplyList& replies) {
     host_.Engine().Port_Close();
     if (AssembleDownload(replies)) {
         HandOverDownload();
-        host_.RequestOperation(kMarkDownloaded);
+        if (!leave_download_mark_) {
+            host_.RequestOperation(kMarkDownloaded);
+        }
         return;
     }
     host_.EndProgress();
