@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/DataSet.h"
+#include "common/OutputProblem.h"
 #include "datafile/DataFileError.h"
 
 // A data set read from a data file, or why it could not be read.
@@ -16,7 +17,9 @@ using DataFileResult = ReadResult<DataSet>;
 // same folder and moved over path only when every byte is on disk, so a failure leaves any old
 // file untouched. Returns false when the file cannot be created, written or moved into place, and
 // when a value or a date is not a finite number (such a file could not be read back as written).
-bool WriteDataFile(const QString& path, const DataSet& data);
+// A name that is a device or a FIFO is written into, never replaced. Why a write failed goes to
+// failure when one is given.
+bool WriteDataFile(const QString& path, const DataSet& data, OutputFailure* failure = nullptr);
 
 // Reads a data file. On success the data set holds the value columns in file order, the dates,
 // the date column's title, data_form_type kFileData, no segment marks, and a fresh hard_stat with

@@ -2,10 +2,10 @@
 // replaces the target once it is complete.
 #include "datafile/DataFileLines.h"
 #include "platform/HugePages.h"
+#include "platform/SafeOutput.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -166,37 +166,38 @@ ReadResult<TextLines> ReadTextLines(const QString& path) {
     return SplitTextLines(std::move(bytes));
 }
 
-bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line,
+                    OutputFailure* failure) {
+    SafeOutput file(path);
+    const auto failed = [&](OutputProblem problem) {
+        file.Fail(problem);
+        if (failure != nullptr) {
+            *failure = {file.Problem(), file.ErrorNumber()};
+        }
         return false;
+    };
+    if (!file.Open()) {
+        return failed(file.Problem());
     }
     QByteArray chunk;
     chunk.reserve(kWriteChunkBytes + 4096);
-    auto flush = [&]() {
-        if (file.write(chunk) != chunk.size()) {
-            return false;
-        }
-        chunk.resize(0);
-        return true;
-    };
     for (std::size_t i = 0; i < line_count; ++i) {
         if (!make_line(i, chunk)) {
-            file.cancelWriting();
-            return false;
+            return failed(OutputProblem::NotComplete);
         }
         chunk.append("\r\n", 2);
-        if (chunk.size() >= kWriteChunkBytes && !flush()) {
-            file.cancelWriting();
-            return false;
+        if (chunk.size() >= kWriteChunkBytes) {
+            if (!file.Write(chunk)) {
+                return failed(file.Problem());
+            }
+            chunk.resize(0);
         }
     }
-    if (!flush()) {
-        file.cancelWriting();
-        return false;
+    // Commit flushes to the disk and renames; on failure the temporary file goes.
+    if (!file.Write(chunk) || !file.Commit()) {
+        return failed(file.Problem());
     }
-    // commit() flushes, syncs to disk and renames; on failure it removes the temporary file.
-    return file.commit();
+    return true;
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines) {

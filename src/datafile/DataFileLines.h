@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/OutputProblem.h"
 #include "datafile/DataFileError.h"
 
 // The most lines a data file may hold: a title line and up to a million more.
@@ -79,9 +80,11 @@ ReadResult<TextLines> ReadTextLines(const QString& path);
 using LineMaker = std::function<bool(std::size_t index, QByteArray& line)>;
 
 // Writes line_count lines, each followed by CR LF, to a temporary file beside path and moves it
-// over path once all is written and flushed. When make_line returns false, or anything fails,
-// the temporary file is removed, path is left as it was, and the result is false.
-bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line);
+// over path once all is written and flushed (a device or a FIFO is written into directly, never
+// replaced). When make_line returns false, or anything fails, the temporary file is removed,
+// path is left as it was, the result is false and failure (when given) says why.
+bool WriteTextLines(const QString& path, std::size_t line_count, const LineMaker& make_line,
+                    OutputFailure* failure = nullptr);
 
 // The same for text lines, encoded in code page 932 ("?" for a character it cannot hold).
 bool WriteTextLines(const QString& path, const QStringList& lines);

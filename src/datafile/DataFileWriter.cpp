@@ -111,8 +111,11 @@ QByteArray JoinRow(const ColumnTable& table, std::size_t row) {
     return line;
 }
 
-bool WriteDataFile(const QString& path, const DataSet& data) {
+bool WriteDataFile(const QString& path, const DataSet& data, OutputFailure* failure) {
     if (!IsWritable(data)) {
+        if (failure != nullptr) {
+            *failure = {OutputProblem::NotComplete, 0};
+        }
         return false;
     }
     const std::array<QString, 8> info = BuildInfoLines(data.data_form_type, data.hard_stat);
@@ -131,5 +134,6 @@ bool WriteDataFile(const QString& path, const DataSet& data) {
                                   JoinRow(table, index - first_row_line, line);
                               }
                               return true;
-                          });
+                          },
+                          failure);
 }

@@ -4,6 +4,7 @@
 //   250..299  the operation panel's, the dialogs' and the main window's names and descriptions
 //   300..349  the main window's own messages (the recovery of a real-time run, …)
 //   350..399  the temperature-record report
+//   400..419  why an output could not be written
 // MessageText finds them like the first 126.
 #pragma once
 
@@ -15,3 +16,4 @@ std::span<const CatalogueEntry> DataWindowMessageEntries();
 std::span<const CatalogueEntry> DialogMessageEntries();
 std::span<const CatalogueEntry> ShellMessageEntries();
 std::span<const CatalogueEntry> ReportMessageEntries();
+std::span<const CatalogueEntry> OutputMessageEntries();

@@ -179,7 +179,7 @@ QString MessageText(int language, int key) {
     }
     for (const auto table :
          {FixedMessageEntries(), DataWindowMessageEntries(), DialogMessageEntries(),
-          ShellMessageEntries(), ReportMessageEntries()}) {
+          ShellMessageEntries(), ReportMessageEntries(), OutputMessageEntries()}) {
         const QString text = Lookup(table, language, key);
         if (!text.isEmpty()) {
             return text;
