@@ -3,14 +3,17 @@
 // graphs); they are first placed on pages, so that the page count is known, then painted with
 // the footer of each page.
 #include "print/RecordReport.h"
+#include "platform/SafeOutput.h"
+#include "print/PdfCheck.h"
+#include "text/OutputMessages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -448,7 +451,8 @@ bool Paint(QPdfWriter& writer, const Context& c) {
 
 }  // namespace
 
-QString WritePdf(const DataSet& data, const Request& request, const QString& path) {
+QString WritePdf(const DataSet& data, const Request& request, const QString& path,
+                 OutputFailure* failure) {
     const auto failed = [&](const QString& cause) {
         return ReportTexts::Text(request.language, kNotWritten)
             .arg(QDir::toNativeSeparators(path), cause);
@@ -456,19 +460,9 @@ QString WritePdf(const DataSet& data, const Request& request, const QString& pat
     if (data.dates.empty()) {
         return failed(ReportTexts::Text(request.language, kNoSamples));
     }
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir()) {
-        return failed(ReportTexts::Text(request.language, kNoFolder));
-    }
-    // The report is written to a temporary file in the same folder and renamed into place when
-    // whole; on any failure the temporary file goes and an earlier file of that name stays.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failed(folder.isWritable()
-                          ? file.errorString()
-                          : ReportTexts::Text(request.language, kFolderNotWritable));
-    }
-
+    // The report is made in memory and checked whole before anything on the disk changes; it
+    // is then written beside the old file and renamed into place (a device or a FIFO is written
+    // into), so any failure leaves an earlier file of that name as it was.
     std::vector<ChannelLimits> limits = request.limits;
     limits.resize(data.channels.size());
     const RecordAnalysis analysis = AnalyseRecord(data, limits);
@@ -476,9 +470,12 @@ QString WritePdf(const DataSet& data, const Request& request, const QString& pat
     const QString title = request.title.isEmpty()
                               ? ReportTexts::Text(request.language, kDefaultTitle)
                               : request.title.simplified();
+    QByteArray pdf;
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kDotsPerInch);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
@@ -486,14 +483,26 @@ QString WritePdf(const DataSet& data, const Request& request, const QString& pat
         writer.setCreator(AppTitle() + u' ' + VersionText());
         painted = Paint(writer, context);
     }
-    if (!painted) {
-        file.cancelWriting();
-        return failed(file.errorString());
+    OutputFailure written;
+    if (!painted || !IsWholePdf(pdf)) {
+        written.problem = OutputProblem::NotComplete;
+    } else {
+        written.problem = WriteWholeFile(path, pdf, &written.error_number);
     }
-    if (!file.commit()) {
-        return failed(file.errorString());
+    if (failure != nullptr) {
+        *failure = written;
     }
-    return QString();
+    switch (written.problem) {
+        case OutputProblem::None:
+            return QString();
+        case OutputProblem::FolderMissing:
+            return failed(ReportTexts::Text(request.language, kNoFolder));
+        case OutputProblem::NoPermission:
+            return failed(ReportTexts::Text(request.language, kFolderNotWritable));
+        default:
+            return failed(
+                OutputProblemText(request.language, written.problem, written.error_number));
+    }
 }
 
 }  // namespace RecordReport

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/DataSet.h"
+#include "common/OutputProblem.h"
 #include "dataview/RecordAnalysis.h"
 
 namespace RecordReport {
@@ -29,9 +30,12 @@ struct Request {
 };
 
 // Writes the report of `data` to `path` as an A4 PDF. The file appears whole or not at all: it
-// is written to a temporary file beside it and renamed into place. Returns the empty text when
-// written, otherwise why not (in the request's language); nothing is left behind on a failure.
+// is made in memory, checked to end with its trailer, written to a temporary file beside it and
+// renamed into place (a device or a FIFO is written into instead). Returns the empty text when
+// written, otherwise why not (in the request's language); nothing is left behind on a failure
+// and an earlier file of that name stays. failure, when given, gets the reason as a value.
 // Needs a QGuiApplication (fonts); safe under the offscreen platform.
-QString WritePdf(const DataSet& data, const Request& request, const QString& path);
+QString WritePdf(const DataSet& data, const Request& request, const QString& path,
+                 OutputFailure* failure = nullptr);
 
 }  // namespace RecordReport
