@@ -2,12 +2,16 @@
 #include "cli/CliLiveOutput.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "cli/CliJson.h"
 #include "common/DayNumber.h"
@@ -62,6 +66,7 @@ Sample NewestSample(const DataSet& data, std::size_t number, const QString& logg
     sample.number = number;
     sample.date = data.dates.back();
     sample.logger_id = logger_id;
+    sample.new_segment = number > 1 && !data.marks.empty() && data.marks.back() == 1;
     for (const DataChannel& channel : data.channels) {
         sample.channels.push_back(DataChannel{channel.kind, {channel.values.back()}});
     }
@@ -93,6 +98,9 @@ QByteArray JsonLine(const Sample& sample) {
         if (!name.isEmpty()) {
             object.insert(name, channel.values.front());
         }
+    }
+    if (sample.new_segment) {
+        object.insert(QStringLiteral("new_segment"), true);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -165,6 +173,47 @@ bool LineWriter::Closed() {
         }
     }
     return closed_;
+}
+
+ReaderWatch::ReaderWatch(LineWriter& writer, int fd, std::function<void()> on_gone)
+    : writer_(writer), on_gone_(std::move(on_gone)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return;
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        // The writing end of a pipe is never readable: the watch for reading wakes only on the
+        // error (POLLERR) it reports once the reading end has closed.
+        notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                         [this] { Look(); });
+    } else if (S_ISSOCK(st.st_mode)) {
+        timer_ = std::make_unique<QTimer>();
+        QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { Look(); });
+        timer_->start(250);
+    }
+}
+
+ReaderWatch::~ReaderWatch() = default;
+
+bool ReaderWatch::Watching() const {
+    return notifier_ != nullptr || timer_ != nullptr;
+}
+
+void ReaderWatch::Look() {
+    if (!writer_.Closed()) {
+        return;
+    }
+    // Told once: the descriptor stays in error for good, and would wake the loop on and on.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+    }
+    if (timer_) {
+        timer_->stop();
+    }
+    if (const auto on_gone = std::exchange(on_gone_, nullptr)) {
+        on_gone();
+    }
 }
 
 }  // namespace CliLiveOutput

@@ -1,16 +1,22 @@
 // CliLiveOutput: the samples of a real-time measurement as lines on standard output, written
 // the moment each arrives — as the data file's sample lines, as JSON lines, or in the InfluxDB
-// line protocol — and the writer that notices when the reader of a pipe has gone away.
+// line protocol — and the writer and the watch that notice when the reader of a pipe has gone
+// away.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "common/DataSet.h"
+
+class QSocketNotifier;
+class QTimer;
 
 namespace CliLiveOutput {
 
@@ -26,6 +32,9 @@ struct Sample {
     double date = 0.0;
     std::vector<DataChannel> channels;  // each with the one value of this sample
     QString logger_id;
+    // A later sample that starts a new segment: the first after a change of the computer's
+    // clock or after a time the logger did not answer.
+    bool new_segment = false;
 };
 
 // The newest sample of a data set (which must hold at least one), numbered `number`.
@@ -38,7 +47,8 @@ qint64 UnixNanoseconds(double date);
 QByteArray CsvLine(const Sample& sample);
 // {"logger":…,"number":…,"date":"yyyy/mm/dd hh:nn:ss","time":"2026-12-13T11:04:38+09:00",
 //  "temperature_c":…, …}: the data file's date text, the same moment in ISO 8601 with the offset
-// from UTC, and one number per value column under its field name.
+// from UTC, and one number per value column under its field name; "new_segment":true on a sample
+// that starts a new segment.
 QByteArray JsonLine(const Sample& sample);
 // varnel,logger=ID field=value,… nanoseconds (the tag is left out for a logger without an id).
 QByteArray InfluxLine(const Sample& sample);
@@ -63,6 +73,31 @@ class LineWriter {
     int fd_;
     bool closed_ = false;
     void (*previous_sigpipe_)(int) = nullptr;
+};
+
+// Notices the reader of a pipe or socket going away while nothing is written, so that a run
+// with minutes between its samples does not hold the logger until its next write fails. On a
+// pipe the event loop watches the descriptor for the error its writing end reports then; on a
+// socket (whose incoming bytes would wake that watch for nothing) it looks four times a second.
+// A terminal or a file is not watched: it has no reader to lose.
+class ReaderWatch {
+  public:
+    // Calls on_gone once, from the event loop, when writer finds its reader gone.
+    ReaderWatch(LineWriter& writer, int fd, std::function<void()> on_gone);
+    ~ReaderWatch();
+    ReaderWatch(const ReaderWatch&) = delete;
+    ReaderWatch& operator=(const ReaderWatch&) = delete;
+
+    // Whether the descriptor is watched at all (a pipe or a socket).
+    bool Watching() const;
+
+  private:
+    void Look();
+
+    LineWriter& writer_;
+    std::function<void()> on_gone_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> timer_;
 };
 
 }  // namespace CliLiveOutput

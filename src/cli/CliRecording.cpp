@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -291,13 +292,50 @@ std::variant<RealTimeOutput, int> RealTimeOutputOf(const std::optional<QString>&
 
 namespace {
 
+// How long an unattended run rides out a logger that does not answer, unless told otherwise.
+constexpr std::int64_t kDefaultGiveUpAfterMs = 10 * 60 * 1000;
+// The longest --give-up-after: a day.
+constexpr std::int64_t kLongestGiveUpAfterMs = 24 * 60 * 60 * 1000;
+
 // What realtime was asked for on the command line.
 struct RealTimeOptions {
     QString interval_text;
     std::size_t count = RealTimeRecorder::kMaxSamples;
     RealTimeOutput output;
     bool json = false;
+    std::int64_t give_up_after_ms = kDefaultGiveUpAfterMs;
 };
+
+// A duration as --interval writes one ("30s", "10m"): its milliseconds, when it is one.
+std::optional<std::int64_t> DurationOf(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') {
+        ++digits;
+    }
+    if (digits == 0 || digits > 9) {
+        return std::nullopt;
+    }
+    const std::int64_t value = t.left(digits).toLongLong();
+    const QString unit = t.mid(digits).trimmed().toLower();
+    if (unit == u"s" || unit == u"sec" || unit == StatusWord(0)) {
+        return value * 1000;
+    }
+    if (unit == u"m" || unit == u"min" || unit == StatusWord(1)) {
+        return value * 60 * 1000;
+    }
+    return std::nullopt;
+}
+
+// "90 s", "10 min", "1 min 30 s": a span of the monotonic clock as a person reads it.
+QString SpanText(std::int64_t ms) {
+    const std::int64_t seconds = (ms + 500) / 1000;
+    if (seconds < 60) {
+        return Say("%1 s", "%1 秒").arg(seconds);
+    }
+    const QString minutes = Say("%1 min", "%1 分").arg(seconds / 60);
+    return seconds % 60 == 0 ? minutes : minutes + u' ' + Say("%1 s", "%1 秒").arg(seconds % 60);
+}
 
 // Reads the options of realtime; a usage error (its exit status) when they do not do.
 std::variant<RealTimeOptions, int> ParseRealTimeOptions(const QStringList& list) {
@@ -307,6 +345,7 @@ std::variant<RealTimeOptions, int> ParseRealTimeOptions(const QStringList& list)
     const auto count_text = args.Value(QStringLiteral("--count"));
     const auto output_text = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
     const auto format_text = args.Value(QStringLiteral("--format"));
+    const auto give_up_text = args.Value(QStringLiteral("--give-up-after"));
     RealTimeOptions options;
     options.json = args.Flag(QStringLiteral("--json"));
     if (const auto problem = args.Problem()) {
@@ -329,6 +368,16 @@ std::variant<RealTimeOptions, int> ParseRealTimeOptions(const QStringList& list)
                                            "--count には 1～500000 を指定してください"));
         }
         options.count = static_cast<std::size_t>(n);
+    }
+    if (give_up_text) {
+        const auto ms = DurationOf(*give_up_text);
+        if (!ms || *ms < 1000 || *ms > kLongestGiveUpAfterMs) {
+            return UsageError(command,
+                              Say("--give-up-after takes 1s to 1440m, such as 30s or 10m",
+                                  "--give-up-after には 30s や 10m のように 1s～1440m を指定して"
+                                  "ください"));
+        }
+        options.give_up_after_ms = *ms;
     }
     return options;
 }
@@ -378,13 +427,19 @@ class InterruptWatch {
     void (*previous_)(int) = SIG_DFL;
 };
 
-// Runs the measurement until the count, Ctrl-C, a reader gone, or the end the system brings (a
-// failure, the limit), then lets a measurement still under way end (the protocol drops it).
+// Runs the measurement until the count, Ctrl-C, the reader of the stream gone, or the end the
+// system brings (unplugging, a gap longer than --give-up-after, the limit), then lets a
+// measurement still under way end (the protocol drops it). The reader is watched between samples
+// too: a closed pipe ends a run with hours between its samples at once.
 void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QString& interval,
-                    std::size_t count, const std::function<bool()>& reader_gone) {
+                    std::size_t count, CliLiveOutput::LineWriter* stream) {
     InterruptWatch interrupt;
     SignalWait wait(-1);
     interrupt.WakeOnInterrupt(wait);
+    std::optional<CliLiveOutput::ReaderWatch> reader_watch;
+    if (stream != nullptr) {
+        reader_watch.emplace(*stream, STDOUT_FILENO, [&wait] { wait.Wake(); });
+    }
     const auto on_sample = recorder.on_sample;
     recorder.on_sample = [&] {
         if (on_sample) {
@@ -395,7 +450,8 @@ void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QStri
     recorder.on_ended = [&wait] { wait.Wake(); };
     recorder.RealStart(interval);
     wait.Until([&] {
-        if (interrupt.Interrupted() || recorder.SampleCount() >= count || reader_gone()) {
+        if (interrupt.Interrupted() || recorder.SampleCount() >= count ||
+            (stream != nullptr && stream->Closed())) {
             recorder.RealEnd();
         }
         return !recorder.IsRunning();
@@ -405,6 +461,16 @@ void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QStri
     SignalWait(kMeasurementEndBoundMs)
         .On(&session.App().Chain(), &OperationChain::CommandRunEnded)
         .Until([&] { return !session.App().Engine().IsRunning(); });
+}
+
+// Writes the samples of a run as a data file, their dates as they were taken (a change of the
+// computer's clock may have sent some back; the reader puts them in order again).
+bool WriteRealTimeFile(CliSession& session, const DataSet& data, const QString& path) {
+    if (!WriteDataFile(path, data)) {
+        session.Frontend().Fail(MessageText(58));
+        return false;
+    }
+    return true;
 }
 
 // Writes the samples taken where they were asked to go, and says how many; the exit status.
@@ -422,7 +488,7 @@ int ReportMeasurement(CliSession& session, RealTimeRecorder& recorder,
         return kFailure;
     }
     const bool failed_before = session.Frontend().Failure().has_value();
-    if (output.file && !WriteWindow(session, data, *output.file)) {
+    if (output.file && !WriteRealTimeFile(session, data, *output.file)) {
         const int status = Failed(session);
         // Only a journal written to the end holds them all.
         if (!recorder.JournalFailed()) {
@@ -446,6 +512,32 @@ int ReportMeasurement(CliSession& session, RealTimeRecorder& recorder,
         }
     }
     return failed_before ? Failed(session) : kSuccess;
+}
+
+// What an unattended run says on standard error as it goes: a change of the computer's clock,
+// and a logger that stops answering and answers again.
+void TellRunEvents(RealTimeRecorder& recorder, const RealTimeOptions& options) {
+    recorder.on_clock_changed = [](double expected, double found) {
+        PrintErr(Say("the computer's clock was changed (%1 -> %2): the run goes on; the first "
+                     "sample after the change starts a new segment",
+                     "コンピューターの時計が変更されました（%1 → %2）。測定は続けます。変更後の"
+                     "最初の測定値から新しい区間になります")
+                     .arg(GeneralDateText(expected), GeneralDateText(found)));
+    };
+    recorder.on_gap_began = [&options](const QString& why) {
+        PrintErr(Say("the logger does not answer (%1): asking again; the run ends if it does not "
+                     "answer for %2 (--give-up-after)",
+                     "ロガーが応答しません（%1）。測定を続けて問い合わせます。%2応答がなければ"
+                     "終了します（--give-up-after）")
+                     .arg(why, SpanText(options.give_up_after_ms)));
+    };
+    recorder.on_gap_ended = [](std::int64_t gap_ms) {
+        PrintErr(Say("the logger answers again after %1; the first sample after the gap starts "
+                     "a new segment",
+                     "%1後にロガーが再び応答しました。途切れた後の最初の測定値から新しい区間に"
+                     "なります")
+                     .arg(SpanText(gap_ms)));
+    };
 }
 
 }  // namespace
@@ -474,6 +566,10 @@ int RealTime(CliSession& session, const QStringList& list) {
     const QString journal = RealTimeJournal::NewPath(RealTimeJournal::DefaultFolder());
     RealTimeRecorder recorder(session.App());
     recorder.JournalTo(journal);
+    // Nobody is there to start the run again: a logger that stops answering for a while is a
+    // gap in the data, not the end of the run.
+    recorder.RideOutGaps(options.give_up_after_ms);
+    TellRunEvents(recorder, options);
     recorder.on_journal_failed = [&journal](const QString& why) {
         PrintErr(Say("warning: ", "警告: ") +
                  RealTimeJournal::WriteFailedText(journal, why,
@@ -496,15 +592,20 @@ int RealTime(CliSession& session, const QStringList& list) {
             }
         };
     }
-    const auto reader_gone = [&stream] { return stream && stream->Closed(); };
     RunMeasurement(session, recorder,
                    RecordSetupRules::IntervalText(interval->first, interval->second), options.count,
-                   reader_gone);
+                   stream ? &*stream : nullptr);
     // Pulled out: the watch ended the run quietly, but the samples asked for were not taken.
     if (session.App().Presence().GetConnectionState() == LoggerPresence::kNoLogger) {
         session.Frontend().Fail(MessageText(MessageId::NotConnected));
+    } else if (recorder.GaveUp()) {
+        session.Frontend().Fail(Say("the logger did not answer for %1 (--give-up-after): the run "
+                                    "ends",
+                                    "ロガーが%1応答しなかったため測定を終了します"
+                                    "（--give-up-after）")
+                                    .arg(SpanText(options.give_up_after_ms)));
     }
-    return ReportMeasurement(session, recorder, options, reader_gone());
+    return ReportMeasurement(session, recorder, options, stream && stream->Closed());
 }
 
 }  // namespace CliCommands

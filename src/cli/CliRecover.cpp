@@ -30,6 +30,18 @@ int Recover(const QStringList& list) {
     const QString folder = RealTimeJournal::DefaultFolder();
     const QStringList left = RealTimeJournal::LeftBehind(folder);
     const auto none_left = [&folder] {
+        // A run still going on in another program holds its journal: that is no run to recover,
+        // and saying "none left" would send its user looking for lost samples.
+        const QStringList running = RealTimeJournal::InUse(folder);
+        if (!running.isEmpty()) {
+            PrintErr(Say("no real-time run to recover: the journal %1 is in use by a measurement "
+                         "still running in another program; its samples are saved when that run "
+                         "ends",
+                         "復元するリアルタイム測定はありません: 記録 %1 は別のプログラムで実行中の"
+                         "測定が使っています。その測定の終了時に保存されます")
+                         .arg(running.first()));
+            return kFailure;
+        }
         PrintErr(Say("no real-time run to recover (no journal left in %1)",
                      "復元するリアルタイム測定はありません（%1 に記録がありません）")
                      .arg(folder));

@@ -1,5 +1,6 @@
 // The data window's real-time measurement: starting it, taking each sample into the window, the
-// moving view that auto-scroll follows, and the end of the run.
+// moving view that auto-scroll follows, a change of the computer's clock during the run, and the
+// end of the run.
 //
 // Where the samples live: the data set of the window's model holds the whole run (the list and
 // the graphs read it), sized once for 500,000 samples at the first sample. The recorder paces the
@@ -13,11 +14,20 @@
 
 #include "app/Frontend.h"
 #include "app/TempModeSetting.h"
+#include "common/Format.h"
 #include "dataview/DataForm.h"
 #include "dataview/DataListView.h"
 #include "dataview/DataViewInfoPanel.h"
 #include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
+#include "text/LangageSet.h"
+
+namespace {
+
+// "The computer's clock was changed (%1 → %2) …": the time expected and the time found.
+constexpr int kClockChangedText = 311;
+
+}  // namespace
 
 QPushButton* DataForm::RealEndCommand() const {
     return top_panel_->RealEndCommand();
@@ -41,6 +51,14 @@ void DataForm::RealStart(const QString& interval_text) {
     recorder_->on_sample = [this] { TakeRealSample(); };
     recorder_->on_ended = [this] { FinishRealTime(); };
     recorder_->on_journal_failed = [this](const QString& why) { TellJournalFailure(why); };
+    recorder_->on_clock_changed = [this](double expected, double found) {
+        // Said from the event loop, as the journal's failure is: the box serves events and the
+        // run goes on under it.
+        const QString text = MessageText(kClockChangedText)
+                                 .arg(FormatDate(expected, u"yyyy/mm/dd hh:nn:ss"),
+                                      FormatDate(found, u"yyyy/mm/dd hh:nn:ss"));
+        QTimer::singleShot(0, this, [this, text] { parts_.frontend.ShowMessage(text); });
+    };
 
     // The running look. The first sample may come back before RealStart returns.
     top_panel_->ShowRunning();

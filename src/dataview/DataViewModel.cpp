@@ -251,10 +251,11 @@ bool DataViewModel::AppendSample(const DataSet& taken) {
     if (taken.dates.empty() || data_.SampleCount() >= RealTimeRecorder::kMaxSamples) {
         return false;
     }
-    // The recorder has kept the date in the domain and not before the one before it.
+    // The recorder has kept the date in the domain; after a change of the computer's clock it
+    // may lie before the one before it, and the sample starts a segment (mark 1).
     const double date = taken.dates.back();
     data_.dates.push_back(date);
-    data_.marks.push_back(0);
+    data_.marks.push_back(taken.marks.empty() ? 0 : taken.marks.back());
     const std::size_t n = data_.dates.size();
     for (std::size_t c = 0; c < data_.channels.size(); ++c) {
         const std::vector<double>& from = taken.channels[c].values;

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -301,6 +302,18 @@ QStringList LeftBehind(const QString& folder) {
     return left;
 }
 
+QStringList InUse(const QString& folder) {
+    QStringList held;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("realtime*.journal")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& file : files) {
+        if (FileLock::HeldElsewhere(file.filePath())) {
+            held << file.filePath();
+        }
+    }
+    return held;
+}
+
 Header HeaderOf(const DataSet& first, const QString& interval_text) {
     Header header;
     header.interval_text = interval_text;
@@ -505,7 +518,7 @@ ReadResult Read(const QString& path) {
             result.torn_end = true;
             break;
         }
-        data.dates.push_back(date);
+        data.dates.push_back(std::isnan(date) ? 0.0 : std::clamp(date, 0.0, kDateDomainEnd));
         for (std::size_t c = 0; c < channels; ++c) {
             data.channels[c].values.push_back(values[c]);
         }
@@ -514,10 +527,20 @@ ReadResult Read(const QString& path) {
     if (data.dates.empty()) {
         return Reject(Problem::NoSample);
     }
+    // The dates stay as the run took them: after a change of the computer's clock they may go
+    // back, and such a sample starts a segment, as it did in the run.
     data.marks.assign(data.dates.size(), 0);
+    data.marks.front() = 1;
+    for (std::size_t i = 1; i < data.dates.size(); ++i) {
+        data.marks[i] = data.dates[i] < data.dates[i - 1] ? 1 : 0;
+    }
     data.data_form_type = kRealTimeData;
     data.hard_stat = result.header.info;
-    result.data = WindowDataSet(std::move(data));
+    data.hard_stat[F::FirstRecordTime] = FieldValue::DateTime(data.dates.front());
+    data.hard_stat[F::LastRecordTime] = FieldValue::DateTime(data.dates.back());
+    data.hard_stat[F::RecordCount] =
+        FieldValue::Integer(static_cast<std::int64_t>(data.dates.size()));
+    result.data = std::move(data);
     result.outcome = ReadResult::Outcome::Recovered;
     return result;
 }

@@ -42,6 +42,9 @@ QString NewPath(const QString& folder);
 // being saved or discarded: the program crashed or was killed), oldest first. A journal of an
 // earlier release ("realtime.journal") counts too.
 QStringList LeftBehind(const QString& folder);
+// The journals in folder that a running program holds: runs still going on (or ended and not yet
+// saved or discarded), newest first. Not left behind, and not to be recovered.
+QStringList InUse(const QString& folder);
 
 // What a data window needs of the run besides the samples.
 struct Header {

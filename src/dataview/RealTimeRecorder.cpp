@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "common/LeadingNumber.h"
 #include "dataview/DataSetInfo.h"
@@ -25,7 +27,12 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     host_.RealTimeStateChanged();
     running_ = true;
     real_state_ = 0;
-    next_due_ = 0.0;
+    next_due_ms_ = 0;
+    last_taken_ms_.reset();
+    seen_monotonic_ms_.reset();
+    mark_next_ = false;
+    gap_since_ms_.reset();
+    gave_up_ = false;
     window_start_ = window_end_ = 0.0;
     data_ = DataSet();
     count_ = 0;
@@ -36,38 +43,103 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     if (interval_text.contains(StatusWord(1))) {
         interval_ = v / 1440;
         interval_minutes_ = 1;
+        interval_ms_ = std::llround(v * 60000);
     } else {
         interval_ = v / 86400;
         interval_minutes_ = 0;
+        interval_ms_ = std::llround(v * 1000);
     }
     window_span_ = std::max(10 * interval_, 1.0 / 144);
+    next_due_ms_ = host_.GetClock().MonotonicMilliseconds();
     Tick();
+}
+
+void RealTimeRecorder::WatchClock() {
+    Clock& clock = host_.GetClock();
+    const std::int64_t monotonic = clock.MonotonicMilliseconds();
+    const double local = clock.NowDayNumber();
+    const std::optional<std::int64_t> seen = std::exchange(seen_monotonic_ms_, monotonic);
+    const double seen_local = std::exchange(seen_local_, local);
+    if (!seen) {
+        return;
+    }
+    // Where the local time would be had nobody touched the clock; whole milliseconds, so that
+    // the rounding of day numbers never passes for a change.
+    const double expected = seen_local + static_cast<double>(monotonic - *seen) / 86400000;
+    const std::int64_t moved_ms = std::llround((local - expected) * 86400000);
+    if (local >= seen_local && std::abs(moved_ms) <= kClockChangeMs) {
+        return;
+    }
+    // The first sample of a run starts a segment anyway.
+    mark_next_ = real_state_ == 1;
+    if (on_clock_changed) {
+        on_clock_changed(expected, local);
+    }
 }
 
 void RealTimeRecorder::Tick() {
     timer_.start(100);
-    const double now = host_.GetClock().NowDayNumber();
-    if (now < next_due_) {
+    WatchClock();
+    const std::int64_t now = host_.GetClock().MonotonicMilliseconds();
+    if (now < next_due_ms_) {
         return;
     }
     // A sample taken late (the program was busy when it came due) is dated when it was taken
-    // in, maybe after its next one is due already: that one waits for the next second, so no
-    // two samples of a run share a time.
-    if (real_state_ == 1 && !data_.dates.empty() && now <= data_.dates.back()) {
+    // in, maybe after its next one is due already: that one waits a second, so no two samples
+    // of a run share a time while the clock is left alone.
+    if (last_taken_ms_ && now - *last_taken_ms_ < 1000) {
         return;
     }
     timer_.stop();
-    next_due_ = now + interval_;
+    next_due_ms_ = now + interval_ms_;
     host_.RequestMeasurement(real_state_ == 0);
+}
+
+int RealTimeRecorder::TakeSample() {
+    WatchClock();
+    const std::int64_t now = host_.GetClock().MonotonicMilliseconds();
+    last_taken_ms_ = now;
+    int mark = std::exchange(mark_next_, false) ? 1 : 0;
+    if (const auto since = std::exchange(gap_since_ms_, std::nullopt)) {
+        mark = 1;
+        if (on_gap_ended) {
+            on_gap_ended(now - *since);
+        }
+    }
+    return mark;
+}
+
+bool RealTimeRecorder::RideOutFailedMeasurement(const QString& why) {
+    if (!give_up_after_ms_ || !running_) {
+        return false;
+    }
+    const std::int64_t now = host_.GetClock().MonotonicMilliseconds();
+    if (!gap_since_ms_) {
+        // The gap runs from the request that failed: the due time it was asked at.
+        gap_since_ms_ = std::min(now, next_due_ms_ - interval_ms_);
+        if (on_gap_began) {
+            on_gap_began(why);
+        }
+    }
+    if (now - *gap_since_ms_ >= *give_up_after_ms_) {
+        gave_up_ = true;
+        RealEnd();
+        return true;
+    }
+    // Asked again at the next due time, or at once when that has passed during the failure.
+    timer_.start(100);
+    return true;
 }
 
 void RealTimeRecorder::AllDataSet(const DataSet& data) {
     if (!running_ || data.dates.empty() || count_ > 0) {
         return;
     }
+    TakeSample();
     data_ = WindowDataSet(data);
     data_.data_form_type = kRealTimeData;
     data_.marks.resize(data_.dates.size(), 0);
+    data_.marks.front() = 1;
     count_ = data_.dates.size();
     first_date_ = data_.dates.front();
     if (keep_all_) {
@@ -122,10 +194,11 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
         return;
     }
     real_state_ = 1;
-    // The date is kept in the domain and never before the previous one; the information copy
-    // takes the date as kept.
-    const double kept = std::max(data_.dates.back(),
-                                 std::isnan(date) ? 0.0 : std::clamp(date, 0.0, kDateDomainEnd));
+    const int mark = TakeSample();
+    // The date is the computer's local time as the protocol read it, kept in the date domain;
+    // after a change of the clock it may lie before the one before it.
+    const double kept =
+        std::isnan(date) ? data_.dates.back() : std::clamp(date, 0.0, kDateDomainEnd);
     if (!keep_all_) {
         // Only the newest sample is kept: the window has taken the one before it.
         data_.dates.clear();
@@ -135,7 +208,7 @@ void RealTimeRecorder::OneDataSet(const std::vector<DataChannel>& sample, double
         }
     }
     data_.dates.push_back(kept);
-    data_.marks.push_back(0);
+    data_.marks.push_back(mark);
     for (std::size_t c = 0; c < data_.channels.size(); ++c) {
         const double value =
             c < sample.size() && !sample[c].values.empty() ? sample[c].values.front() : 0.0;
@@ -198,7 +271,9 @@ void RealTimeRecorder::ReleaseJournal() {
 
 void RealTimeRecorder::WindowUpdate() {
     const double t = data_.dates.back();
-    if (count_ > 1 && t < window_end_) {
+    // A sample before the window's start (the clock was set back) moves the window back to it,
+    // as one at its end moves it on.
+    if (count_ > 1 && window_start_ <= t && t < window_end_) {
         for (std::size_t c = 0; c < data_.channels.size(); ++c) {
             const double v = data_.channels[c].values.back();
             running_min_[c] = std::min(running_min_[c], v);

@@ -1,14 +1,21 @@
 // RealTimeRecorder: a real-time measurement without a window. It paces the measurement requests
-// (one outstanding at a time, the next at the first 100 ms tick at or after the due time),
-// takes the samples the protocol hands back, keeps the moving date window over the newest
-// samples, and stops at 500,000 samples. The real-time data window and the command line both
-// run their measurement through it.
+// (one outstanding at a time, the next at the first 100 ms tick at or after the due time, on the
+// monotonic clock), takes the samples the protocol hands back, keeps the moving date window over
+// the newest samples, and stops at 500,000 samples. The real-time data window and the command
+// line both run their measurement through it.
+//
+// A sample is dated with the computer's local time as it is when the sample is taken. Setting
+// the computer's clock (by hand, a time service, daylight saving time) does not hold up or hurry
+// the pacing; the first sample after such a change starts a new segment (its mark is 1) and the
+// change is told through on_clock_changed. Dates may then go backwards within a run.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/DataSet.h"
@@ -30,6 +37,20 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     void AllDataSet(const DataSet& data) override;
     void OneDataSet(const std::vector<DataChannel>& sample, double date) override;
     void RealEnd() override;
+    bool RideOutFailedMeasurement(const QString& why) override;
+
+    // The local time moved against the monotonic clock by more than this between two readings
+    // (or went back at all): the computer's clock was changed.
+    static constexpr std::int64_t kClockChangeMs = 2000;
+
+    // An unattended run (the command line) rides out failed measurements: a measurement that
+    // fails (no reply, a port failure, bad replies) is a gap, not the end of the run. The
+    // recorder asks again at the next due time, marks the first sample after the gap as the start
+    // of a segment, and ends the run once a gap has lasted give_up_after_ms. Without this a
+    // failed measurement ends the run, as the data window's run ends.
+    void RideOutGaps(std::int64_t give_up_after_ms) { give_up_after_ms_ = give_up_after_ms; }
+    // The run ended because a gap lasted too long.
+    bool GaveUp() const { return gave_up_; }
 
     // By default the recorder keeps every sample (the command line writes them at the end). A
     // data window keeps its own columns; it asks the recorder to keep only the newest sample
@@ -67,9 +88,21 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     // Called once in a run, after the sample that found it, when the journal cannot be made or
     // written (why: the system's words). The run goes on without crash protection.
     std::function<void(const QString& why)> on_journal_failed;
+    // The computer's clock was changed during the run: the local time that was expected and the
+    // one found (day numbers). Called once per change, when it is noticed.
+    std::function<void(double expected, double found)> on_clock_changed;
+    // A run that rides out gaps: a gap began (why: the failure as the protocol reports it), and a
+    // gap ended with a sample taken (how long it lasted, on the monotonic clock).
+    std::function<void(const QString& why)> on_gap_began;
+    std::function<void(std::int64_t gap_ms)> on_gap_ended;
 
   private:
     void Tick();
+    // Compares the local time with the monotonic clock since the last look; a change of the
+    // computer's clock marks the next sample and is told.
+    void WatchClock();
+    // What every sample taken does to the pacing and the gap state; the mark of the sample.
+    int TakeSample();
     void WindowUpdate();
     void DropAllButNewest();
     void JournalNewest();
@@ -86,7 +119,18 @@ class RealTimeRecorder final : public QObject, public RealTimeWindow {
     double interval_ = 0.0;
     int interval_number_ = 0;
     int interval_minutes_ = 0;
-    double next_due_ = 0.0;
+    std::int64_t interval_ms_ = 0;
+    // When the next measurement is due, and when the last sample was taken (monotonic clock).
+    std::int64_t next_due_ms_ = 0;
+    std::optional<std::int64_t> last_taken_ms_;
+    // The last look at the two clocks.
+    std::optional<std::int64_t> seen_monotonic_ms_;
+    double seen_local_ = 0.0;
+    // The next sample starts a segment: the clock was changed, or a gap came before it.
+    bool mark_next_ = false;
+    std::optional<std::int64_t> give_up_after_ms_;
+    std::optional<std::int64_t> gap_since_ms_;
+    bool gave_up_ = false;
     double window_span_ = 0.0;
     double window_start_ = 0.0;
     double window_end_ = 0.0;

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 
 #include <QDateTime>
+#include <cmath>
 
 #include "common/DayNumber.h"
 
@@ -11,6 +12,12 @@ SystemClock::SystemClock() {
 
 std::uint32_t SystemClock::TickMilliseconds() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed_.elapsed()));
+}
+
+std::int64_t SystemClock::MonotonicMilliseconds() {
+    // QElapsedTimer reads the system's monotonic clock (CLOCK_MONOTONIC on Linux), which a change
+    // of the computer's clock does not move.
+    return elapsed_.elapsed();
 }
 
 double SystemClock::NowDayNumber() {
@@ -24,4 +31,9 @@ std::uint32_t ManualClock::TickMilliseconds() {
     const std::uint32_t now = tick_;
     tick_ += tick_step_;
     return now;
+}
+
+void ManualClock::Pass(double seconds) {
+    now_ += seconds / 86400;
+    monotonic_ += std::llround(seconds * 1000);
 }

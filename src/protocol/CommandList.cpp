@@ -68,6 +68,9 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
                                   ? replies[static_cast<std::size_t>(i)]
                                   : QString();
         if (IsTransportFailure(reply)) {
+            if (RealTimeGap(reply)) {
+                return;
+            }
             host_.ShowReplyFailure(reply);
             RecoverFromError();
             return;
@@ -78,6 +81,9 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
             host_.RequestOperation(current_operation_);
             return;
         case EchoCheck::GiveUp:
+            if (RealTimeGap(MessageText(MessageId::CommunicationError))) {
+                return;
+            }
             ShowMessage(MessageId::CommunicationError);
             RecoverFromError();
             return;

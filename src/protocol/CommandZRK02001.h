@@ -126,6 +126,9 @@ class CommandZRK02001 final : public LoggerProtocol {
     void SettingResult(const ReplyList& replies);
     void MarkDownloadedResult(const ReplyList& replies);
     void RealTimeResult(const ReplyList& replies);
+    // A real-time measurement failed (why: what would be shown): true when its run rides it out
+    // as a gap, and the failure is then neither shown nor recovered from.
+    bool RealTimeGap(const QString& why);
     void ShowMessage(MessageId id);
     bool EchoFailed();
 

@@ -3,6 +3,7 @@
 #include "common/TempMode.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
+#include "link/CommandControl.h"
 #include "platform/Clock.h"
 #include "protocol/CommandZRK02001.h"
 #include "protocol/ProtocolHost.h"
@@ -62,4 +63,17 @@ void CommandZRK02001::RealTimeResult(const ReplyList& replies) {
     } else {
         window->OneDataSet(*channels, now);
     }
+}
+
+bool CommandZRK02001::RealTimeGap(const QString& why) {
+    if (current_operation_ != kRealTimeFirst && current_operation_ != kRealTimeNext) {
+        return false;
+    }
+    RealTimeWindow* window = host_.RealDataForm();
+    if (window == nullptr || !window->RideOutFailedMeasurement(why)) {
+        return false;
+    }
+    // The rest of the failed list goes, so that the next measurement finds the engine idle.
+    host_.Engine().ComEntryReset();
+    return true;
 }

@@ -3,6 +3,7 @@
 // needs of the application to run its measurement.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,14 @@ class RealTimeWindow {
     virtual void OneDataSet(const std::vector<DataChannel>& sample, double date) = 0;
     // Ends the real-time measurement.
     virtual void RealEnd() = 0;
+    // A measurement failed (why: "TimeOut", "ComPortError" or the communication error's text).
+    // True when the run takes it as a gap and asks again later: the protocol then says nothing
+    // and ends nothing. False (as a window does) when the failure is to end the run as any failed
+    // operation does.
+    virtual bool RideOutFailedMeasurement(const QString& why) {
+        static_cast<void>(why);
+        return false;
+    }
 };
 
 class MeasurementRequester {

@@ -29,6 +29,12 @@ constexpr std::array kEntries = {
                    "だったため除きました。",
                    "The last real-time measurement was restored up to sample %1. Its last "
                    "sample was only partly written and was left out."},
+    // A real-time run whose computer's clock was changed: %1 the time expected, %2 the time found.
+    CatalogueEntry{311,
+                   "コンピューターの時計が変更されました（%1 → %2）。測定は続けます。変更後の"
+                   "最初の測定値から新しい区間になります。",
+                   "The computer's clock was changed (%1 → %2). The measurement goes on; the "
+                   "first sample after the change starts a new segment."},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/ApplicationStatus.h"
@@ -144,12 +145,15 @@ TEST_F(DataFormRealTimeTest, LaterSamplesAreListedAndMoveTheWindowAtItsEnd) {
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_top, 24.5);
     EXPECT_DOUBLE_EQ(form->Channels()[0].shown_bottom, 19.5);
 
-    // A sample dated before the one before it (a clock set back) is listed at the kept date.
-    Run().OneDataSet(Sample(21), kRunStart - 1);
-    EXPECT_EQ(form->Data().dates.back(), window_end);
-    EXPECT_EQ(form->Data().hard_stat[HardStatusField::LastRecordTime].ToReal(), window_end);
-    EXPECT_EQ(form->InfoText(2), FormatDate(window_end, u"yyyy/mm/dd hh:nn:ss"));
+    // A sample dated before the one before it (a clock set back) keeps its date, and the view
+    // follows it back.
+    const double set_back = window_end - 2 * kMinute;
+    Run().OneDataSet(Sample(21), set_back);
+    EXPECT_EQ(form->Data().dates.back(), set_back);
+    EXPECT_EQ(form->Data().hard_stat[HardStatusField::LastRecordTime].ToReal(), set_back);
+    EXPECT_EQ(form->InfoText(2), FormatDate(set_back, u"yyyy/mm/dd hh:nn:ss"));
     EXPECT_EQ(form->InfoText(4), "5" + StatusWord(17));
+    EXPECT_DOUBLE_EQ(form->ShownStart(), set_back - kMinute);
     EXPECT_EQ(form->Data().SampleCount(), 5u);
     EXPECT_EQ(form->ListView()->RowCount(), 5);
     // The window holds the run; the recorder keeps only the sample it handed over last.
@@ -323,6 +327,50 @@ TEST_F(DataFormRealTimeTest, AJournalThatCannotBeMadeIsToldOnceAndTheRunGoesOn) 
     EXPECT_EQ(form->Data().channels[0].values.back(), 30);
     EXPECT_FALSE(QFileInfo::exists(journal));
     form->RealEnd();
+}
+
+// Regression: setting the computer's clock back stopped the run's requests until the local time
+// caught up, and nothing marked or said the change; a sample dated before the one before it was
+// moved up to it.
+TEST_F(DataFormRealTimeTest, AClockSetBackIsToldMarkedAndTheRunGoesOn) {
+    clock_.SetNow(kRunStart);
+    DataForm* form = Start(QStringLiteral("10秒"));
+    form->resize(1200, 900);
+    Run().AllDataSet(First(kRunStart, 20));
+    for (int i = 1; i < 30; ++i) {
+        clock_.Pass(10);
+        Run().OneDataSet(Sample(20 + i % 3), clock_.NowDayNumber());
+    }
+    const double before = clock_.NowDayNumber();
+    // Daylight saving time ends while the next sample is awaited.
+    clock_.SetNow(before - 3600 * kSecond);
+    clock_.Pass(10);
+    const double after = clock_.NowDayNumber();
+    Run().OneDataSet(Sample(25), after);
+    for (int i = 1; i < 10; ++i) {
+        clock_.Pass(10);
+        Run().OneDataSet(Sample(20 + i % 3), clock_.NowDayNumber());
+    }
+    ASSERT_TRUE(ServeEventsUntil([&] { return !frontend_.messages.isEmpty(); }, 5000))
+        << "the change was not told";
+    ASSERT_EQ(frontend_.messages.size(), 1);
+    EXPECT_EQ(frontend_.messages.first(),
+              MessageText(311).arg(FormatDate(before + 10 * kSecond, u"yyyy/mm/dd hh:nn:ss"),
+                                   FormatDate(after, u"yyyy/mm/dd hh:nn:ss")));
+    EXPECT_TRUE(form->IsMeasuring());
+    const DataSet& data = form->Data();
+    ASSERT_EQ(data.SampleCount(), 40u);
+    EXPECT_EQ(data.dates[30], after);
+    EXPECT_EQ(std::count(data.marks.begin(), data.marks.end(), 1), 2);
+    EXPECT_EQ(data.marks[30], 1);
+    // The view follows the newest samples to their dates and the graphs draw them.
+    EXPECT_LE(form->ShownStart(), data.dates.back());
+    EXPECT_GE(form->ShownEnd(), data.dates.back());
+    form->FlushGraphs();
+    EXPECT_TRUE(SaveScreenshot(*form, "DataForm-realtime-clock-set-back"));
+    // Ended and saved, the dates are written as taken.
+    form->RealEnd();
+    EXPECT_EQ(form->Data().dates[30], after);
 }
 
 }  // namespace

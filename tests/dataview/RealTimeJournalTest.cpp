@@ -86,13 +86,33 @@ TEST_F(RealTimeJournalTest, ReadsBackTheRunWhileItIsStillWritten) {
     ExpectSamples(r.data, 5);
     EXPECT_EQ(r.data.data_form_type, kRealTimeData);
     EXPECT_EQ(r.data.channels[1].kind, kKindHumidity);
-    EXPECT_EQ(r.data.marks, std::vector<int>(5, 0));
+    EXPECT_EQ(r.data.marks, (std::vector<int>{1, 0, 0, 0, 0}));
     const HardStatus& info = r.data.hard_stat;
     EXPECT_EQ(info[F::RecognitionName].ToText(), "0012");
     EXPECT_EQ(info[F::FirmwareVersion], FieldValue::Real(1.05));
     EXPECT_EQ(info[F::RecordCount].ToInteger(), 5);
     EXPECT_EQ(info[F::FirstRecordTime].ToReal(), kStart);
     EXPECT_EQ(info[F::LastRecordTime].ToReal(), kStart + 8 * kSecond);
+}
+
+// Regression: a run whose computer's clock was set back came back from its journal with the
+// dates after the change raised to the last one before it, so that a whole hour of samples
+// carried one date.
+TEST_F(RealTimeJournalTest, DatesThatGoBackComeBackAsTakenEachStartingASegment) {
+    writer_ = std::make_unique<RealTimeJournal::Writer>();
+    ASSERT_TRUE(writer_->Open(path_, TestHeader()));
+    const std::vector<double> dates = {kStart, kStart + 2 * kSecond, kStart - 3598 * kSecond,
+                                       kStart - 3596 * kSecond, kStart - 3596 * kSecond};
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        writer_->Append(dates[i], Values(i));
+    }
+    ASSERT_TRUE(writer_->Flush());
+    const ReadResult r = RealTimeJournal::Read(path_);
+    ASSERT_EQ(r.outcome, ReadResult::Outcome::Recovered);
+    EXPECT_EQ(r.data.dates, dates);
+    EXPECT_EQ(r.data.marks, (std::vector<int>{1, 0, 1, 0, 0}));
+    EXPECT_EQ(r.data.hard_stat[F::FirstRecordTime].ToReal(), dates.front());
+    EXPECT_EQ(r.data.hard_stat[F::LastRecordTime].ToReal(), dates.back());
 }
 
 TEST_F(RealTimeJournalTest, HeaderOfTheFirstDataSetKeepsWhatTheWindowShows) {

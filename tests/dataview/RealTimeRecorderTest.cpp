@@ -62,19 +62,21 @@ TEST_F(RealTimeRecorderTest, IntervalWindowAndInformation) {
     EXPECT_DOUBLE_EQ(minutes.WindowSpan(), 50.0 / 1440);
 }
 
-// Regression: the information copy took the raw date, not the date the window keeps.
-TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDatesInOrder) {
+// A sample keeps the date the protocol read, also one before the sample before it (a clock set
+// back); the information copy takes the dates as kept.
+TEST_F(RealTimeRecorderTest, LaterSamplesKeepTheirDates) {
     RealTimeRecorder recorder(status);
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     recorder.AllDataSet(First(start_));
-    recorder.OneDataSet(Sample(21), start_ - 1.0);  // a clock set back by a day
+    recorder.OneDataSet(Sample(21), start_ - 1.0);
     const DataSet& data = recorder.Data();
     ASSERT_EQ(data.SampleCount(), 2u);
-    EXPECT_EQ(data.dates[1], start_);
-    EXPECT_EQ(data.hard_stat[HardStatusField::LastRecordTime].ToReal(), start_);
+    EXPECT_EQ(data.dates[1], start_ - 1.0);
+    EXPECT_EQ(data.hard_stat[HardStatusField::FirstRecordTime].ToReal(), start_);
+    EXPECT_EQ(data.hard_stat[HardStatusField::LastRecordTime].ToReal(), start_ - 1.0);
     EXPECT_EQ(data.hard_stat[HardStatusField::RecordCount].ToInteger(), 2);
-    EXPECT_EQ(data.marks, (std::vector<int>{1, 0}));
     EXPECT_EQ(data.channels[0].values, (std::vector<double>{20, 21}));
+    recorder.RealEnd();
 }
 
 // Regression: the pacing timer fired during the limit's message and sample 500,001 was written.
@@ -144,31 +146,149 @@ class CountingRequester final : public MeasurementRequester {
 // Regression: after the program was busy past a due time, the late sample and the next one were
 // both taken in the same second, giving two samples with the same date and the same values.
 TEST_F(RealTimeRecorderTest, ALateSampleIsNotFollowedByOneOfTheSameSecond) {
-    const double second = 1.0 / 86400;
     CountingRequester host(clock);
     RealTimeRecorder recorder(host);
     recorder.RealStart(QStringLiteral("2") + StatusWord(0));
     EXPECT_EQ(host.requests, 1);
     recorder.AllDataSet(First(start_));
-    clock.SetNow(start_ + 2 * second);
+    clock.Pass(2);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 2);  // on time
     // The event loop was held up for four seconds: the reply is taken in late.
-    clock.SetNow(start_ + 6 * second);
-    recorder.OneDataSet(Sample(21), start_ + 6 * second);
+    clock.Pass(4);
+    recorder.OneDataSet(Sample(21), clock.NowDayNumber());
     ServeEvents(350);
     EXPECT_EQ(host.requests, 2) << "the next sample would share the late one's second";
-    clock.SetNow(start_ + 7 * second);
+    clock.Pass(1);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 3);  // taken once, in the next second
-    recorder.OneDataSet(Sample(22), start_ + 7 * second);
-    clock.SetNow(start_ + 8 * second);
+    recorder.OneDataSet(Sample(22), clock.NowDayNumber());
+    clock.Pass(1);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 3);  // and the interval runs from there
-    clock.SetNow(start_ + 9 * second);
+    clock.Pass(1);
     ServeEvents(250);
     EXPECT_EQ(host.requests, 4);
     recorder.RealEnd();
+}
+
+struct ClockChangeCase {
+    const char* name;
+    double step_seconds;  // how far the computer's clock is set between samples 2 and 3
+    bool told;            // a change: sample 3 starts a segment and the change is told
+};
+
+// Regression: setting the computer's clock back stopped the requests until the local time
+// caught up with the due time (a 60 s step back: no sample for 60 s; daylight saving time's end:
+// an hour), and a change was neither marked in the data nor said.
+TEST_F(RealTimeRecorderTest, AChangeOfTheClockIsMarkedAndToldAndThePacingGoesOn) {
+    const ClockChangeCase cases[] = {
+        {"set back a minute", -60, true},
+        {"daylight saving time ends", -3600, true},
+        {"daylight saving time begins", 3600, true},
+        {"set back a second", -1, true},
+        {"set forward a second (a time service's nudge)", 1, false},
+    };
+    const double second = 1.0 / 86400;
+    for (const ClockChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.SetNow(start_);
+        CountingRequester host(clock);
+        RealTimeRecorder recorder(host);
+        std::vector<std::pair<double, double>> told;
+        recorder.on_clock_changed = [&](double expected, double found) {
+            told.emplace_back(expected, found);
+        };
+        recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+        recorder.AllDataSet(First(clock.NowDayNumber()));
+        clock.Pass(2);
+        ServeEvents(250);
+        recorder.OneDataSet(Sample(21), clock.NowDayNumber());
+        // The clock is set while the program waits for the next sample, looking at the clocks
+        // every 100 ms.
+        clock.SetNow(clock.NowDayNumber() + c.step_seconds * second);
+        const double changed_at = clock.NowDayNumber();
+        ServeEvents(150);
+        for (int i = 0; i < 3; ++i) {
+            clock.Pass(2);
+            ServeEvents(250);
+            recorder.OneDataSet(Sample(22 + i), clock.NowDayNumber());
+        }
+        // One request per interval all along.
+        EXPECT_EQ(host.requests, 5);
+        const DataSet& data = recorder.Data();
+        ASSERT_EQ(data.SampleCount(), 5u);
+        EXPECT_EQ(data.marks, (std::vector<int>{1, 0, c.told ? 1 : 0, 0, 0}));
+        // Each sample is dated with the local time it was taken at.
+        EXPECT_DOUBLE_EQ(data.dates[2], changed_at + 2 * second);
+        EXPECT_DOUBLE_EQ(data.dates[4], changed_at + 6 * second);
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NEAR(told[0].first, start_ + 2 * second, 0.01 * second);
+            EXPECT_NEAR(told[0].second, changed_at, 0.01 * second);
+            // The moving window follows the samples to their new dates.
+            EXPECT_LE(recorder.WindowStart(), data.dates.back());
+            EXPECT_GT(recorder.WindowEnd(), data.dates.back());
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        recorder.RealEnd();
+    }
+}
+
+// A run that rides out gaps (the command line's) asks again after a failed measurement, marks
+// the first sample after the gap, and ends once a gap has lasted as long as it was given; a run
+// that does not (the data window's) leaves the failure to end it.
+TEST_F(RealTimeRecorderTest, AGapIsRiddenOutMarkedAndGivenUpOn) {
+    CountingRequester host(clock);
+    RealTimeRecorder window_run(host);
+    window_run.RealStart(QStringLiteral("2") + StatusWord(0));
+    EXPECT_FALSE(window_run.RideOutFailedMeasurement(QStringLiteral("TimeOut")));
+    window_run.RealEnd();
+
+    host.requests = 0;
+    RealTimeRecorder recorder(host);
+    recorder.RideOutGaps(20000);
+    QStringList began;
+    std::vector<std::int64_t> ended;
+    recorder.on_gap_began = [&](const QString& why) { began << why; };
+    recorder.on_gap_ended = [&](std::int64_t ms) { ended.push_back(ms); };
+    recorder.RealStart(QStringLiteral("2") + StatusWord(0));
+    recorder.AllDataSet(First(clock.NowDayNumber()));
+    clock.Pass(2);
+    ServeEvents(250);
+    EXPECT_EQ(host.requests, 2);
+    // The logger does not answer: the engine gives up after about four seconds, twice.
+    for (int i = 0; i < 2; ++i) {
+        clock.Pass(4);
+        EXPECT_TRUE(recorder.RideOutFailedMeasurement(QStringLiteral("TimeOut")));
+        ServeEvents(250);
+        EXPECT_EQ(host.requests, 3 + i);  // asked again at once: the due time has passed
+    }
+    EXPECT_EQ(began, QStringList{QStringLiteral("TimeOut")});
+    clock.Pass(0.5);
+    recorder.OneDataSet(Sample(21), clock.NowDayNumber());
+    EXPECT_EQ(ended, std::vector<std::int64_t>{8500});
+    clock.Pass(2);
+    ServeEvents(250);
+    recorder.OneDataSet(Sample(22), clock.NowDayNumber());
+    EXPECT_EQ(recorder.Data().marks, (std::vector<int>{1, 1, 0}));
+    EXPECT_TRUE(recorder.IsRunning());
+
+    // A gap that outlasts the time given ends the run.
+    int ends = 0;
+    recorder.on_ended = [&] { ++ends; };
+    for (int i = 0; i < 10 && recorder.IsRunning(); ++i) {
+        clock.Pass(2);
+        ServeEvents(250);
+        clock.Pass(4);
+        EXPECT_TRUE(recorder.RideOutFailedMeasurement(QStringLiteral("ComPortError")));
+    }
+    EXPECT_FALSE(recorder.IsRunning());
+    EXPECT_TRUE(recorder.GaveUp());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(began.size(), 2);
+    EXPECT_EQ(recorder.Data().SampleCount(), 3u);
 }
 
 struct JournalFaultCase {

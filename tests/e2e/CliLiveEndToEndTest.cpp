@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -123,14 +124,28 @@ class CliLiveEndToEnd : public testing::Test {
     SimulatorProcess sim_;
 };
 
+// Regression: a closed pipe was noticed only when the next sample was written, so a run with
+// minutes between its samples held the logger (and the pipeline) until then.
 TEST_F(CliLiveEndToEnd, ReaderGoneEndsTheRunWithStatusZero) {
     StartSimulator();
-    // Without --count only the closed pipe can end the run.
-    const QStringList counts[] = {{"--count", "3"}, {}};
-    for (const QStringList& count : counts) {
-        const ProgramRun r = Piped(
-            QStringList{"realtime", "--interval", "2s", "--format", "jsonl", "-o", "-"} + count,
-            "head -n 1");
+    const QString file = dir_.filePath("kept.csv");
+    const struct {
+        const char* name;
+        QStringList options;
+        bool writes_file;
+    } cases[] = {
+        {"the count", {"--interval", "2s", "--count", "3", "-o", "-"}, false},
+        // Without --count only the closed pipe can end the run.
+        {"the next sample", {"--interval", "2s", "-o", "-"}, false},
+        // Four hours to the next sample: the run ends as the pipe closes, not then.
+        {"no sample for hours", {"--interval", "240m", "-o", "-"}, false},
+        {"no sample for hours, to a file", {"--interval", "240m", "-o", file}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        const ProgramRun r =
+            Piped(QStringList{"realtime", "--format", "jsonl"} + c.options, "head -n 1");
         ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
@@ -142,7 +157,15 @@ TEST_F(CliLiveEndToEnd, ReaderGoneEndsTheRunWithStatusZero) {
         EXPECT_TRUE(sample["temperature_c"].isDouble());
         EXPECT_TRUE(sample["humidity"].isDouble());
         EXPECT_TRUE(sample["logger"].isString());
+        EXPECT_FALSE(sample.contains("new_segment"));
         EXPECT_FALSE(r.err.contains("Broken pipe"));
+        // The samples taken are written as Ctrl-C would have them written.
+        EXPECT_EQ(QFile::exists(file), c.writes_file);
+        if (c.writes_file) {
+            const auto data = ReadDataFile(file);
+            ASSERT_TRUE(data.has_value());
+            EXPECT_EQ(data->SampleCount(), 1u);
+        }
     }
 }
 
@@ -260,6 +283,112 @@ TEST_F(CliLiveEndToEnd, ProgressLineEndsWithTheCommand) {
         const QString after = r.out.mid(percent + 1);
         EXPECT_TRUE(after.startsWith("\r\n") || after.startsWith("\n")) << r.out.toStdString();
         EXPECT_TRUE(r.out.endsWith("\n"));
+    }
+}
+
+// varnel-cli realtime started in the background: its JSON lines as they come, and its end.
+class BackgroundRun {
+  public:
+    BackgroundRun(const QProcessEnvironment& env, const QStringList& args) {
+        process_.setProcessEnvironment(env);
+        process_.start(CliPath(), args);
+    }
+    ~BackgroundRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    // Waits (at most 60 s) until `count` lines have come on standard output.
+    bool WaitForLines(int count) {
+        while (lines_.size() < count && process_.waitForReadyRead(60000)) {
+            while (process_.canReadLine()) {
+                lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+            }
+        }
+        return lines_.size() >= count;
+    }
+    // Waits (at most 90 s) for the end; the exit status, or -1.
+    int Finish() {
+        if (!process_.waitForFinished(90000) || process_.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        for (const QString& line :
+             QString::fromUtf8(process_.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            lines_ << line.trimmed();
+        }
+        err_ = QString::fromUtf8(process_.readAllStandardError());
+        return process_.exitCode();
+    }
+    QJsonObject Line(int i) const { return QJsonDocument::fromJson(lines_[i].toUtf8()).object(); }
+    const QStringList& Lines() const { return lines_; }
+    const QString& Err() const { return err_; }
+
+  private:
+    QProcess process_;
+    QStringList lines_;
+    QString err_;
+};
+
+// Regression: a logger that did not answer for four seconds ended an unattended run
+// ("TimeOut"), however long it had been meant to go on.
+TEST_F(CliLiveEndToEnd, AGapIsRiddenOutMarkedAndTold) {
+    StartSimulator();
+    QProcessEnvironment env = ProgramEnvironment(dir_.path(), "C");
+    env.insert("XDG_STATE_HOME", state_home_);
+    const QString file = dir_.filePath("gap.csv");
+    BackgroundRun run(env, {"--sim-bus", bus_, "realtime", "--interval", "2s", "--count", "3",
+                            "--format", "jsonl", "-o", file});
+    ASSERT_TRUE(run.WaitForLines(1));
+    // Every try of the next measurement goes unanswered: the engine gives up on it.
+    sim_.Control("fault noreply:31:5");
+    const int status = run.Finish();
+    ASSERT_EQ(status, 0) << run.Err().toStdString();
+    ASSERT_EQ(run.Lines().size(), 3) << run.Lines().join(u'\n').toStdString();
+    EXPECT_FALSE(run.Line(0).contains("new_segment"));
+    EXPECT_EQ(run.Line(1)["new_segment"], true) << run.Lines()[1].toStdString();
+    EXPECT_FALSE(run.Line(2).contains("new_segment"));
+    EXPECT_TRUE(
+        run.Err().contains("the logger does not answer (TimeOut): asking again; the run "
+                           "ends if it does not answer for 10 min (--give-up-after)"))
+        << run.Err().toStdString();
+    EXPECT_TRUE(run.Err().contains("the logger answers again after ")) << run.Err().toStdString();
+    const auto data = ReadDataFile(file);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->SampleCount(), 3u);
+}
+
+TEST_F(CliLiveEndToEnd, AGapLongerThanGiveUpAfterEndsTheRunWithItsSamples) {
+    StartSimulator();
+    QProcessEnvironment env = ProgramEnvironment(dir_.path(), "C");
+    env.insert("XDG_STATE_HOME", state_home_);
+    const QString file = dir_.filePath("given-up.csv");
+    BackgroundRun run(env, {"--sim-bus", bus_, "realtime", "--interval", "2s", "--give-up-after",
+                            "6s", "--format", "jsonl", "-o", file});
+    ASSERT_TRUE(run.WaitForLines(1));
+    sim_.Control("fault noreply:31");
+    const int status = run.Finish();
+    EXPECT_EQ(status, 1) << run.Err().toStdString();
+    EXPECT_TRUE(
+        run.Err().contains("the logger did not answer for 6 s (--give-up-after): the run "
+                           "ends"))
+        << run.Err().toStdString();
+    const auto data = ReadDataFile(file);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->SampleCount(), static_cast<std::size_t>(run.Lines().size()));
+
+    const struct {
+        QString value;
+        int status;
+    } options[] = {{"0s", 2}, {"10", 2}, {"1441m", 2}, {"soon", 2}};
+    for (const auto& o : options) {
+        const ProgramRun r = Cli({"realtime", "--interval", "2s", "--give-up-after", o.value, "-o",
+                                  dir_.filePath("never.csv")});
+        EXPECT_EQ(r.exit_code, o.status) << o.value.toStdString();
+        EXPECT_TRUE(r.err.contains("--give-up-after takes 1s to 1440m")) << r.err.toStdString();
     }
 }
 

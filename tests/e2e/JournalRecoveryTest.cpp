@@ -157,9 +157,15 @@ TEST_F(JournalCliRecovery, OneRunPerCallOldestFirstAndRunsStillGoingLeftAlone) {
         ASSERT_EQ(data->SampleCount(), call.samples);
         EXPECT_EQ(data->channels[0].values[0], call.first);
     }
+    // Regression: with only a run still going left, recover said "no journal left", and its
+    // user went looking for samples lost.
     const ProgramRun none = Recover(dir_.filePath("third.csv"));
     EXPECT_EQ(none.exit_code, 1);
-    EXPECT_TRUE(none.err.contains("no real-time run to recover")) << none.err.toStdString();
+    EXPECT_TRUE(none.err.startsWith("no real-time run to recover: the journal " + going +
+                                    " is in use by a measurement still running in another "
+                                    "program"))
+        << none.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir_.filePath("third.csv")));
     EXPECT_EQ(Journals(), QStringList{QFileInfo(going).fileName()});
 }
 
