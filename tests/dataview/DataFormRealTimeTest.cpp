@@ -363,12 +363,12 @@ TEST_F(DataFormRealTimeTest, AClockSetBackIsToldMarkedAndTheRunGoesOn) {
     EXPECT_EQ(data.dates[30], after);
     EXPECT_EQ(std::count(data.marks.begin(), data.marks.end(), 1), 2);
     EXPECT_EQ(data.marks[30], 1);
-    // The view follows the newest samples to their dates and the graphs draw them.
+    // The view follows the newest samples to their dates.
     EXPECT_LE(form->ShownStart(), data.dates.back());
     EXPECT_GE(form->ShownEnd(), data.dates.back());
     form->FlushGraphs();
     EXPECT_TRUE(SaveScreenshot(*form, "DataForm-realtime-clock-set-back"));
-    // Ended and saved, the dates are written as taken.
+    // Ended, the window keeps the dates as taken (a save writes them so).
     form->RealEnd();
     EXPECT_EQ(form->Data().dates[30], after);
 }
