@@ -13,6 +13,7 @@ enum class OutputProblem : int {
     TooLarge,       // beyond the size this process may write (a file-size limit)
     OutputClosed,   // the reader of a pipe has gone
     NotComplete,    // what was written does not read back whole
+    NoReader,       // a FIFO that no program reads from
     Other,          // anything else: the system's own words go with it
 };
 

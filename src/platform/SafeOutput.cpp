@@ -61,6 +61,8 @@ OutputProblem ProblemOfError(int error_number) {
             return OutputProblem::IsFolder;
         case EPIPE:
             return OutputProblem::OutputClosed;
+        case ENXIO:
+            return OutputProblem::NoReader;
         default:
             return OutputProblem::Other;
     }

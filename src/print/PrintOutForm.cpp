@@ -1,6 +1,7 @@
 // The print dialog: its controls, the printer list, the range lists over a model that formats
 // its entries when they are shown, the information text and page estimate, and the print.
 #include "print/PrintOutForm.h"
+#include "datafile/DataFileFlow.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -18,10 +20,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTemporaryFile>
 
 #include "app/Twips.h"
+#include "common/Identity.h"
+#include "platform/SafeOutput.h"
+#include "print/PdfCheck.h"
 #include "print/PrintJob.h"
 #include "text/LangageSet.h"
+#include "text/OutputMessages.h"
 
 namespace {
 
@@ -76,13 +83,7 @@ QStringList PrinterNames() {
 }
 
 QString DefaultPdfPath(QWidget* parent, const QString& proposed) {
-    QString path = QFileDialog::getSaveFileName(parent, MessageText(71), proposed,
-                                                QStringLiteral("PDF (*.pdf)"), nullptr,
-                                                QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".pdf");
-    }
-    return path;
+    return AskPdfFileName(parent, MessageText(71), proposed);
 }
 
 }  // namespace
@@ -141,6 +142,9 @@ PrintOutForm::PrintOutForm(QWidget* owner, PrintRequest request)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       choose_pdf_path(&DefaultPdfPath),
+      show_failure([](QWidget* parent, const QString& text) {
+          QMessageBox::warning(parent, AppTitle(), text);
+      }),
       request_(std::move(request)) {
     // Screen readers name the dialog by its title.
     setObjectName(QStringLiteral("PrintOutForm"));
@@ -371,12 +375,39 @@ std::unique_ptr<QPrinter> PrintOutForm::PrinterForPrinting() {
     if (path.isEmpty()) {
         return nullptr;
     }
+    // The printer writes a temporary file; only a whole PDF is put in place of the chosen one.
+    pdf_scratch_ = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("varnel-print-XXXXXX.pdf")));
+    if (!pdf_scratch_->open()) {
+        pdf_scratch_.reset();
+        pdf_target_ = path;
+        return nullptr;
+    }
+    pdf_scratch_->close();
+    pdf_target_ = path;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setOutputFileName(path);
+    printer->setOutputFileName(pdf_scratch_->fileName());
     printer->setDocName(request_.caption);
     return printer;
+}
+
+QString PrintOutForm::PlacePdf(bool printed) {
+    OutputFailure failure{OutputProblem::NotComplete, 0};
+    if (printed && pdf_scratch_ != nullptr && pdf_scratch_->open()) {
+        const QByteArray pdf = pdf_scratch_->readAll();
+        pdf_scratch_->close();
+        if (IsWholePdf(pdf)) {
+            failure.problem = WriteWholeFile(pdf_target_, pdf, &failure.error_number);
+        }
+    }
+    pdf_scratch_.reset();
+    if (failure.problem == OutputProblem::None) {
+        return QString();
+    }
+    return FailureWithReason(MessageText(58),
+                             OutputProblemText(failure.problem, failure.error_number));
 }
 
 void PrintOutForm::ShowProgress(int percent) {
@@ -386,8 +417,13 @@ void PrintOutForm::ShowProgress(int percent) {
 
 void PrintOutForm::PrintOut() {
     printed_ = false;
+    pdf_target_.clear();
     std::unique_ptr<QPrinter> printer = PrinterForPrinting();
     if (printer == nullptr) {
+        if (!pdf_target_.isEmpty()) {
+            // A file was chosen but no temporary file could be made for it.
+            show_failure(this, PlacePdf(false));
+        }
         return;  // no file chosen: nothing printed, the dialog stays
     }
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -407,6 +443,14 @@ void PrintOutForm::PrintOut() {
     content.range = range_;
     // A printer that cannot be printed to ends the print without a word; the dialog closes.
     printed_ = PrintJob::Print(*printer, content, [this](int percent) { ShowProgress(percent); });
+    printer.reset();  // ends the PDF file
+    if (!pdf_target_.isEmpty()) {
+        const QString failure = PlacePdf(printed_);
+        if (!failure.isEmpty()) {
+            printed_ = false;
+            show_failure(this, failure);
+        }
+    }
     accept();
 }
 

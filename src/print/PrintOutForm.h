@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+class QTemporaryFile;
 class PrintProgressPicture;
 class RangeListModel;
 
@@ -55,6 +56,8 @@ class PrintOutForm final : public QDialog {
 
     // The PDF entry's chooser: by default a save dialog; tests set the path without one.
     PdfPathChooser choose_pdf_path;
+    // Shows a failure of the PDF entry (a message box by default; tests read it instead).
+    std::function<void(QWidget* parent, const QString& text)> show_failure;
 
     bool ListPrint() const { return list_print_; }
     PrintRules::Range SelectedRange() const { return range_; }
@@ -65,6 +68,8 @@ class PrintOutForm final : public QDialog {
 
     // The OK button's action: prints and closes. A PDF file name that is not chosen prints
     // nothing and keeps the dialog open; a printer that cannot be printed to closes it silently.
+    // A PDF file is printed to a temporary file first and checked whole before it replaces
+    // anything; when it cannot be written the old file stays and the failure is shown with why.
     void PrintOut();
 
     // Controls, by the names the window gives them.
@@ -97,10 +102,15 @@ class PrintOutForm final : public QDialog {
     // A printer for the chosen entry; for the PDF entry the file is asked for (null when not).
     std::unique_ptr<QPrinter> PrinterForPrinting();
     void ShowProgress(int percent);
+    // Puts the printed temporary PDF in place of pdf_target_; the reason when it failed.
+    QString PlacePdf(bool printed);
 
     PrintRequest request_;
     bool list_print_ = false;
     bool printed_ = false;
+    // The PDF file chosen for this print, and the temporary file the printer writes first.
+    QString pdf_target_;
+    std::unique_ptr<QTemporaryFile> pdf_scratch_;
     PrintRules::Range range_;
     PrintRules::PageLayout layout_;
 

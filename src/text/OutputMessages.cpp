@@ -12,6 +12,7 @@ namespace {
 constexpr int kFirstKey = 400;
 constexpr int kSystemWordsKey = 409;
 constexpr int kFailureWithReasonKey = 410;
+constexpr int kNoReaderKey = 411;
 
 constexpr std::array kEntries = {
     CatalogueEntry{400, "出力先が読み込むファイルと同じです", "the output is the file being read"},
@@ -27,6 +28,8 @@ constexpr std::array kEntries = {
     CatalogueEntry{409, "%1", "%1"},
     // %1 the failure, %2 why.
     CatalogueEntry{410, "%1（%2）", "%1: %2"},
+    CatalogueEntry{411, "読み出すプログラムがありません（FIFO）",
+                   "no program reads from it (a FIFO)"},
 };
 
 }  // namespace
@@ -42,6 +45,9 @@ QString OutputProblemText(int language, OutputProblem problem, int error_number)
     if (problem == OutputProblem::Other) {
         return MessageText(language, kSystemWordsKey)
             .arg(error_number != 0 ? qt_error_string(error_number) : qt_error_string(-1));
+    }
+    if (problem == OutputProblem::NoReader) {
+        return MessageText(language, kNoReaderKey);
     }
     return MessageText(language, kFirstKey + static_cast<int>(problem) - 1);
 }
