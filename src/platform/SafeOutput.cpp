@@ -3,7 +3,9 @@
 #include "platform/SafeOutput.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
@@ -224,6 +226,23 @@ OutputProblem CheckOutputAgainstInputs(const QString& output, const QStringList&
         }
     }
     return OutputProblem::None;
+}
+
+OutputProblem WhyCutShort(const QString& path) {
+    const QByteArray native = Native(path);
+    struct stat st {};
+    rlimit limit{};
+    if (::stat(native.constData(), &st) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY && static_cast<rlim_t>(st.st_size) >= limit.rlim_cur) {
+        return OutputProblem::TooLarge;
+    }
+    struct statvfs disk {};
+    constexpr unsigned long long kNextToNothing = 64 * 1024;
+    if (::statvfs(Native(QFileInfo(path).absolutePath()).constData(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kNextToNothing) {
+        return OutputProblem::DiskFull;
+    }
+    return OutputProblem::NotComplete;
 }
 
 OutputProblem WriteWholeFile(const QString& path, const QByteArray& bytes, int* error_number) {

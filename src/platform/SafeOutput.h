@@ -66,6 +66,11 @@ OutputProblem ProblemOfError(int error_number);
 // is a folder with IsFolder. Inputs that do not exist are ignored.
 OutputProblem CheckOutputAgainstInputs(const QString& output, const QStringList& inputs);
 
+// Why a file that another writer made (one that does not report its write errors, such as a
+// printer's PDF file) came out cut short: TooLarge when it reached this process's file-size
+// limit, DiskFull when its disk has (next to) no space left, NotComplete otherwise.
+OutputProblem WhyCutShort(const QString& path);
+
 // Writes bytes through a SafeOutput; the problem when it failed, or None.
 OutputProblem WriteWholeFile(const QString& path, const QByteArray& bytes,
                              int* error_number = nullptr);

@@ -398,9 +398,8 @@ QString PrintOutForm::PlacePdf(bool printed) {
     if (printed && pdf_scratch_ != nullptr && pdf_scratch_->open()) {
         const QByteArray pdf = pdf_scratch_->readAll();
         pdf_scratch_->close();
-        if (IsWholePdf(pdf)) {
-            failure.problem = WriteWholeFile(pdf_target_, pdf, &failure.error_number);
-        }
+        failure.problem = IsWholePdf(pdf) ? WriteWholeFile(pdf_target_, pdf, &failure.error_number)
+                                          : WhyCutShort(pdf_scratch_->fileName());
     }
     pdf_scratch_.reset();
     if (failure.problem == OutputProblem::None) {

@@ -20,6 +20,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "common/Format.h"
 #include "dataview/DataFormRig.h"
@@ -27,8 +28,10 @@
 #include "print/PrintOutForm.h"
 #include "support/BoxAnswerer.h"
 #include "support/EventLoop.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
+#include "text/OutputMessages.h"
 
 namespace {
 
@@ -444,20 +447,57 @@ TEST_F(PrintOutFormTest, ListPrintFromTheWindowStartsWithTheFirstHundredSamples)
     EXPECT_TRUE(seen);
 }
 
-TEST_F(PrintOutFormTest, APrinterThatCannotPrintEndsSilentlyAndClosesTheDialog) {
+// A PDF file that cannot be written whole (a missing folder, a disk that fills: here a
+// file-size limit) leaves an earlier file of that name as it was and says why; it used to close
+// without a word and leave a PDF cut short in place of the good one.
+TEST_F(PrintOutFormTest, APdfFileThatCannotBeWrittenSaysWhyAndKeepsTheOldOne) {
     const DataSet data = Downloaded(50);
-    BoxAnswerer boxes;
-    auto form = Dialog(data, PrintRequest::kListTab);
-    form->show();
-    const QString path = QDir::current().filePath(QStringLiteral("no-such-folder/print.pdf"));
-    form->choose_pdf_path = [path](QWidget*, const QString&) { return path; };
-    form->PrinterCombo()->setCurrentIndex(form->PdfEntry());
-    form->OKCommand()->click();
-    ServeEvents(300);
-    EXPECT_FALSE(form->Printed());
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(boxes.Texts().isEmpty());
+    const QString old_pdf = QDir::current().filePath(QStringLiteral("kept.pdf"));
+    {
+        auto form = Dialog(data, PrintRequest::kListTab);
+        form->show();
+        ASSERT_EQ(PrintToPdf(*form, QStringLiteral("kept.pdf")), old_pdf);
+        ASSERT_TRUE(form->Printed());
+    }
+    QFile file(old_pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const struct {
+        const char* name;
+        QString path;
+        rlim_t size_limit;
+        QString why;
+    } cases[] = {
+        {"missing folder", QDir::current().filePath(QStringLiteral("no-such-folder/print.pdf")),
+         RLIM_INFINITY, OutputProblemText(OutputProblem::FolderMissing)},
+        {"disk full", old_pdf, static_cast<rlim_t>(good.size() / 2),
+         OutputProblemText(OutputProblem::TooLarge)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = Dialog(data, PrintRequest::kListTab);
+        form->show();
+        QStringList said;
+        form->show_failure = [&said](QWidget*, const QString& text) { said << text; };
+        form->choose_pdf_path = [&c](QWidget*, const QString&) { return c.path; };
+        form->PrinterCombo()->setCurrentIndex(form->PdfEntry());
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.size_limit != RLIM_INFINITY) {
+                limit.emplace(c.size_limit);
+            }
+            form->OKCommand()->click();
+        }
+        EXPECT_FALSE(form->Printed());
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.front().startsWith(MessageText(58))) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains(c.why)) << said.front().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(cases[0].path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), good);
 }
 
 TEST_F(PrintOutFormTest, ACancelledFileChoicePrintsNothing) {
