@@ -110,7 +110,7 @@ int Doctor(const CliDeviceOptions& options, const QStringList& list) {
         Print(finding);
     }
     PrintOut(Say("Logger:", "ロガー:"));
-    std::fflush(stdout);
+    FinishStandardOutput();
     found.items.push_back(LoggerAnswer(options, found));
     EndProgressLine();
     Print(found.items.back());

@@ -154,8 +154,12 @@ bool LineWriter::Write(const QByteArray& line) {
             if (errno == EINTR) {
                 continue;
             }
-            // EPIPE: the reader has gone. Any other error ends the stream as well.
+            // EPIPE: the reader has gone. Any other error ends the stream as well, and is kept
+            // to be told: the samples did not get where they were asked to go.
             closed_ = true;
+            if (errno != EPIPE) {
+                error_ = errno;
+            }
             return false;
         }
         data += written;

@@ -68,10 +68,14 @@ class LineWriter {
     bool Write(const QByteArray& line);
     // True when a write has failed, or the descriptor is a pipe with no reader left.
     bool Closed();
+    // The error of the write that failed, other than a reader that went away (EPIPE, which
+    // ends a stream normally): a full disk, a closed descriptor. 0 when there was none.
+    int Error() const { return error_; }
 
   private:
     int fd_;
     bool closed_ = false;
+    int error_ = 0;
     void (*previous_sigpipe_)(int) = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "datafile/DataFile.h"
+#include "dataview/RealTimeJournal.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
@@ -93,8 +94,8 @@ bool IsFifo(const QString& path) {
 class CliOutputsTest : public testing::Test {
   protected:
     void StartSimulator(const QStringList& options) {
-        ASSERT_FALSE(
-            sim_.Start(LoggerSimPath(), bus_, options + QStringList{"--no-pacing"}).isEmpty());
+        pty_ = sim_.Start(LoggerSimPath(), bus_, options + QStringList{"--no-pacing"});
+        ASSERT_FALSE(pty_.isEmpty());
     }
     QProcessEnvironment Environment() const {
         return ProgramEnvironment(dir_.path(), "en_US.UTF-8");
@@ -126,6 +127,7 @@ class CliOutputsTest : public testing::Test {
     QTemporaryDir dir_;
     QString bus_ = dir_.filePath("bus");
     SimulatorProcess sim_;
+    QString pty_;
 };
 
 // The logger's memory is the only copy of its samples until the file is safe: every failed
@@ -220,6 +222,31 @@ TEST_F(CliOutputsTest, WritersNeverReplaceTheirInputADeviceOrAFifo) {
         EXPECT_EQ(Contents(data), data_bytes);
         EXPECT_TRUE(QFileInfo(Path("link.pdf")).isSymLink());
     }
+    // The run a crash left behind is its journal until recover has written it: recover onto
+    // that journal would lose the run; realtime onto the serial device it talks to is refused.
+    const QString journal_folder = Path("state/varnel-controller");
+    ASSERT_TRUE(QDir().mkpath(journal_folder));
+    const QString journal = RealTimeJournal::NewPath(journal_folder);
+    {
+        RealTimeJournal::Writer writer;
+        RealTimeJournal::Header header;
+        header.interval_text = QStringLiteral("10秒");
+        header.channel_kinds = {kKindTemperatureC, kKindHumidity, kKindDewPointC};
+        ASSERT_TRUE(writer.Open(journal, header));
+        const double values[] = {21.5, 40.0, 7.5};
+        writer.Append(46000.5, values);
+        ASSERT_TRUE(writer.Flush());
+        writer.Close();
+    }
+    const QByteArray journal_bytes = Contents(journal);
+    const ProgramRun recover = Cli({"recover", "-o", journal});
+    EXPECT_EQ(recover.exit_code, 2) << recover.err.toStdString();
+    EXPECT_EQ(Contents(journal), journal_bytes);
+    const ProgramRun realtime =
+        Cli({"--port", pty_, "realtime", "--interval", "2s", "--count", "1", "-o", pty_});
+    EXPECT_EQ(realtime.exit_code, 2) << realtime.err.toStdString();
+    EXPECT_TRUE(realtime.err.contains("the output is the file being read"))
+        << realtime.err.toStdString();
 }
 
 // A report that cannot be written whole (here: past a file-size limit, as on a full disk, with
@@ -249,6 +276,8 @@ TEST_F(CliOutputsTest, EveryCommandFailsWhenStandardOutputFails) {
         {"--sim-bus", bus_, "download", "-o", Path("again.csv"), "--json"},
         {"inspect", data},
         {"inspect", data, "--json"},
+        {"--sim-bus", bus_, "realtime", "--interval", "2s", "--count", "1", "--format", "csv", "-o",
+         "-"},
         {"--help"},
         {"inspect", "--help"},
     };
