@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Ftd2xx.h"
 #include "platform/QtSerialPortAdapter.h"
+#include "platform/SafeOutput.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "protocol/CommandZRK02001.h"
@@ -99,21 +100,24 @@ std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStor
     const auto open_window = [&main_form](DataSet data) {
         main_form.OpenDataWindow(std::move(data));
     };
-    main_form.SetOpenDataFileFlow([&main_form, &settings, open_window] {
-        return OpenDataFileFlow(&main_form, settings, open_window);
+    main_form.SetOpenDataFileFlow([&main_form, &settings, open_window](QString* why) {
+        return OpenDataFileFlow(&main_form, settings, open_window, why);
     });
     // Real-time runs keep a journal each in the user's state folder; those left by runs that did
     // not end normally (this program crashed or was killed) open again first. Only this, the
     // first instance, gets here.
     main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
     QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
-    auto file_opener = std::make_unique<FileOpenQueue>(progress, open_window);
+    auto file_opener = std::make_unique<FileOpenQueue>(progress, open_window, &main_form);
     FileOpenQueue* opener = file_opener.get();
-    const auto open_files = [opener](const QStringList& paths) { opener->Open(paths); };
-    main_form.SetFileDropHandler(open_files);
-    instance.Listen(open_files);
+    // Dropped files that do not open pass silently; files named on a command line are reported.
+    main_form.SetFileDropHandler([opener](const QStringList& paths) { opener->Open(paths); });
+    const auto open_named = [opener](const QStringList& paths) {
+        opener->Open(paths, FileOpenQueue::Failures::Said);
+    };
+    instance.Listen(open_named);
     if (!named_files.isEmpty()) {
-        QTimer::singleShot(0, &main_form, [opener, named_files] { opener->Open(named_files); });
+        QTimer::singleShot(0, &main_form, [open_named, named_files] { open_named(named_files); });
     }
     return file_opener;
 }
@@ -121,6 +125,9 @@ std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStor
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A save beyond a file-size limit fails like a full disk (the window stays unsaved and says
+    // why) instead of the signal ending the program with every open window.
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QTranslator toolkit_texts;
