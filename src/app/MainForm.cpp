@@ -166,6 +166,14 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 void MainForm::SetOpenDataFileFlow(std::function<bool()> flow) {
+    if (!flow) {
+        SetOpenDataFileFlow(std::function<bool(QString*)>());
+        return;
+    }
+    SetOpenDataFileFlow([flow = std::move(flow)](QString*) { return flow(); });
+}
+
+void MainForm::SetOpenDataFileFlow(std::function<bool(QString* why)> flow) {
     open_data_file_flow_ = std::move(flow);
     menu_sub_[0][0]->setEnabled(static_cast<bool>(open_data_file_flow_));
 }
@@ -346,8 +354,11 @@ void MainForm::OpenDataFile() {
         return;
     }
     app_->StartProgress(ProtocolHost::kFileFillProgress);
-    if (!open_data_file_flow_()) {
-        frontend_->ShowMessage(MessageText(57));
+    QString why;
+    if (!open_data_file_flow_(&why)) {
+        // The text stays "ファイル開けませんでした"; why (the reader's reason and line) follows.
+        frontend_->ShowMessage(why.isEmpty() ? MessageText(57)
+                                             : MessageText(57) + QStringLiteral("\n\n") + why);
     }
     app_->EndProgress();
 }

@@ -51,8 +51,10 @@ class MainForm final : public QMainWindow {
         file_drop_handler_ = std::move(handler);
     }
     // The file module's open flow (it asks for the file); true when a file was opened. The menu
-    // item stays disabled until it is set.
+    // item stays disabled until it is set. A flow that says why a file did not open (the file,
+    // the reader's reason and line) has that said after "ファイル開けませんでした".
     void SetOpenDataFileFlow(std::function<bool()> flow);
+    void SetOpenDataFileFlow(std::function<bool(QString* why)> flow);
 
     // One window check: "設定" enabled only while no real-time run; the Window menu rebuilt when
     // the number of windows, the active one or a caption changed.
@@ -153,6 +155,6 @@ class MainForm final : public QMainWindow {
 
     std::function<void(const QStringList&)> file_drop_handler_;
     QString journal_folder_;
-    std::function<bool()> open_data_file_flow_;
+    std::function<bool(QString* why)> open_data_file_flow_;
     bool close_pending_ = false;
 };

@@ -247,25 +247,7 @@ int SetInterval(CliSession& session, const QStringList& list) {
 }
 
 QString ReadFailureText(const DataFileError& error, Language language) {
-    const int lang = static_cast<int>(language);
-    QString cause = ::ReadFailureText(lang, static_cast<int>(error.reason));
-    switch (error.reason) {
-        case DataFileFailure::TooLarge:
-            cause = cause.arg(kMaxDataFileBytes >> 20);
-            break;
-        case DataFileFailure::TooManyLines:
-            cause = cause.arg(kMaxDataFileLines);
-            break;
-        case DataFileFailure::TooManyColumns:
-            cause = cause.arg(kMaxDataFileColumns);
-            break;
-        case DataFileFailure::TooManyValues:
-            cause = cause.arg(kMaxDataFileValues);
-            break;
-        default:
-            break;
-    }
-    return error.line > 0 ? FileLineText(lang, error.line) + QStringLiteral(": ") + cause : cause;
+    return DataFileFailureText(error, static_cast<int>(language));
 }
 
 int Inspect(const QStringList& list) {
@@ -306,6 +288,14 @@ int Inspect(const QStringList& list) {
         titles << ColumnTitle(channel.kind);
     }
     PrintOut(titles.join(u','));
+    if (!window.forced_dates.empty()) {
+        // The rows whose dates were forced into order, and where they are in the file.
+        const int language = static_cast<int>(CliLanguage::Current());
+        constexpr int kForcedLabel = 222;
+        constexpr std::size_t kListedRuns = 20;
+        PrintOut(MessageText(language, kForcedLabel) + QStringLiteral(": ") +
+                 ForcedDatesText(window.forced_dates, language, kListedRuns));
+    }
     PrintOut(RangeStatisticsText(window, 0, window.SampleCount() - 1).mid(4));
     return kSuccess;
 }

@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonValue>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -165,21 +167,46 @@ QJsonValue Fahrenheit(const FieldValue& fahrenheit, const FieldValue& celsius) {
     return QJsonValue::Null;
 }
 
+// A number, or null when it is not one (or not finite): JSON has no NaN, and 0 would be a lie.
+QJsonValue Number(double value) {
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue::Null;
+}
+
 QJsonObject ChannelObject(const DataChannel& channel, const std::vector<double>& dates) {
     const std::size_t count = std::min(channel.values.size(), dates.size());
-    if (count == 0) {
+    const ChannelExtremes e =
+        count == 0 ? ChannelExtremes{0, 0, false} : FindExtremes(channel.values, 0, count - 1);
+    if (!e.found) {
+        // No sample, or every value missing.
         return {{"max", QJsonValue::Null},
                 {"max_at", QJsonValue::Null},
                 {"min", QJsonValue::Null},
                 {"min_at", QJsonValue::Null},
                 {"average", QJsonValue::Null}};
     }
-    const ChannelExtremes e = FindExtremes(channel.values, 0, count - 1);
-    return {{"max", channel.values[e.largest]},
+    const double average = ChannelAverage(channel.values, 0, count - 1);
+    return {{"max", Number(channel.values[e.largest])},
             {"max_at", DateOf(dates[e.largest])},
-            {"min", channel.values[e.smallest]},
+            {"min", Number(channel.values[e.smallest])},
             {"min_at", DateOf(dates[e.smallest])},
-            {"average", RoundToHundredths(ChannelAverage(channel.values, 0, count - 1))}};
+            {"average",
+             std::isfinite(average) ? Number(RoundToHundredths(average)) : QJsonValue::Null}};
+}
+
+// The rows whose dates were forced into order: how many, and each run with its sample numbers
+// (from 1) and its file lines (null for samples that came from no file).
+QJsonObject ForcedDatesObject(const std::vector<ForcedDateRun>& runs) {
+    QJsonArray list;
+    for (const ForcedDateRun& r : runs) {
+        const auto line = [](qsizetype l) {
+            return l > 0 ? QJsonValue(static_cast<qint64>(l)) : QJsonValue::Null;
+        };
+        list.append(QJsonObject{{"first_sample", static_cast<qint64>(r.first + 1)},
+                                {"last_sample", static_cast<qint64>(r.last + 1)},
+                                {"first_line", line(r.first_line)},
+                                {"last_line", line(r.last_line)}});
+    }
+    return {{"samples", static_cast<qint64>(ForcedDateCount(runs))}, {"runs", list}};
 }
 
 QJsonValue SourceOf(int data_form_type) {
@@ -196,6 +223,23 @@ QJsonValue SourceOf(int data_form_type) {
 }
 
 }  // namespace
+
+std::vector<QString> ChannelKeys(const DataSet& data) {
+    std::vector<QString> keys;
+    keys.reserve(data.channels.size());
+    for (const DataChannel& channel : data.channels) {
+        const QString key = ChannelKey(channel.kind).isEmpty()
+                                ? QStringLiteral("kind_%1").arg(channel.kind)
+                                : ChannelKey(channel.kind);
+        // The n-th column of a kind (n from 2) gets "_n"; a key already taken gets the next n.
+        QString unique = key;
+        for (int n = 2; std::find(keys.begin(), keys.end(), unique) != keys.end(); ++n) {
+            unique = key + QStringLiteral("_%1").arg(n);
+        }
+        keys.push_back(unique);
+    }
+    return keys;
+}
 
 QString ChannelKey(int kind) {
     // In the order of the value kinds, temperature in °C (11) to dew point in °F (15).
@@ -257,10 +301,9 @@ QJsonValue AbsolutePathOf(const QString& path) {
 
 QJsonObject SummaryObject(const DataSet& data, const QString& written_path) {
     QJsonObject channels;
-    for (const DataChannel& channel : data.channels) {
-        const QString key = ChannelKey(channel.kind);
-        channels.insert(key.isEmpty() ? QStringLiteral("kind_%1").arg(channel.kind) : key,
-                        ChannelObject(channel, data.dates));
+    const std::vector<QString> keys = ChannelKeys(data);
+    for (std::size_t c = 0; c < data.channels.size(); ++c) {
+        channels.insert(keys[c], ChannelObject(data.channels[c], data.dates));
     }
     const HardStatus& r = data.hard_stat;
     return {
@@ -273,6 +316,7 @@ QJsonObject SummaryObject(const DataSet& data, const QString& written_path) {
         {"last", data.dates.empty() ? QJsonValue::Null : DateOf(data.dates.back())},
         {"interval_s", SecondsOf(r[F::IntervalValue], r[F::IntervalUnit])},
         {"channels", channels},
+        {"forced_dates", ForcedDatesObject(data.forced_dates)},
     };
 }
 
@@ -286,31 +330,39 @@ QJsonObject ReadFailureObject(const DataFileError& error, const QString& path) {
 
 namespace {
 
+// A figure to hundredths as the report prints it; null when there is none or it is not finite.
+QJsonValue Figure(double value) {
+    return Number(ReportTexts::RoundedFigure(value));
+}
+
 QJsonValue Optional(const std::optional<double>& value) {
-    return value ? QJsonValue(ReportTexts::RoundedFigure(*value)) : QJsonValue::Null;
+    return value ? Figure(*value) : QJsonValue::Null;
+}
+
+// A limit as it was given, every digit of it (7.999 stays 7.999).
+QJsonValue Limit(const std::optional<double>& value) {
+    return value ? Number(*value) : QJsonValue::Null;
 }
 
 void AddChannelAnalysis(QJsonObject& o, const ChannelLimits& limits, const ChannelAnalysis& a) {
     using ReportTexts::RoundedPercent;
     using ReportTexts::RoundedSeconds;
     const auto count = [](std::size_t n) { return static_cast<qint64>(n); };
-    o.insert("limits",
-             QJsonObject{{"upper", Optional(limits.upper)}, {"lower", Optional(limits.lower)}});
-    o.insert("activation_energy_kj_mol", limits.activation_energy);
-    o.insert("seconds_above", RoundedSeconds(a.seconds_above));
-    o.insert("seconds_below", RoundedSeconds(a.seconds_below));
-    o.insert("seconds_in_range", RoundedSeconds(a.seconds_in_range));
-    o.insert("percent_above", RoundedPercent(a.share_above));
-    o.insert("percent_below", RoundedPercent(a.share_below));
-    o.insert("percent_in_range", RoundedPercent(a.share_in_range));
+    o.insert("limits", QJsonObject{{"upper", Limit(limits.upper)}, {"lower", Limit(limits.lower)}});
+    o.insert("activation_energy_kj_mol", Number(limits.activation_energy));
+    o.insert("seconds_above", Number(RoundedSeconds(a.seconds_above)));
+    o.insert("seconds_below", Number(RoundedSeconds(a.seconds_below)));
+    o.insert("seconds_in_range", Number(RoundedSeconds(a.seconds_in_range)));
+    o.insert("percent_above", Number(RoundedPercent(a.share_above)));
+    o.insert("percent_below", Number(RoundedPercent(a.share_below)));
+    o.insert("percent_in_range", Number(RoundedPercent(a.share_in_range)));
     o.insert("excursions", count(a.excursions.size()));
     o.insert("excursions_above", count(a.excursions_above));
     o.insert("excursions_below", count(a.excursions_below));
     o.insert("longest_excursion_seconds",
-             a.longest ? QJsonValue(RoundedSeconds(a.longest_seconds)) : QJsonValue::Null);
+             a.longest ? Number(RoundedSeconds(a.longest_seconds)) : QJsonValue::Null);
     o.insert("standard_deviation",
-             a.sample_count > 0 ? QJsonValue(ReportTexts::RoundedFigure(a.standard_deviation))
-                                : QJsonValue::Null);
+             a.sample_count > 0 ? Figure(a.standard_deviation) : QJsonValue::Null);
     o.insert("mean_kinetic_temperature", Optional(a.mean_kinetic_temperature));
     o.insert("values_left_out", count(a.skipped_count));
     o.insert("verdict", ReportTexts::VerdictKey(a.verdict));
@@ -321,10 +373,9 @@ void AddChannelAnalysis(QJsonObject& o, const ChannelLimits& limits, const Chann
 void AddAnalysis(QJsonObject& summary, const DataSet& data,
                  const std::vector<ChannelLimits>& limits, const RecordAnalysis& analysis) {
     QJsonObject channels = summary.value("channels").toObject();
+    const std::vector<QString> keys = ChannelKeys(data);
     for (std::size_t c = 0; c < data.channels.size() && c < analysis.channels.size(); ++c) {
-        const int kind = data.channels[c].kind;
-        const QString key =
-            ChannelKey(kind).isEmpty() ? QStringLiteral("kind_%1").arg(kind) : ChannelKey(kind);
+        const QString& key = keys[c];
         QJsonObject channel = channels.value(key).toObject();
         AddChannelAnalysis(channel, c < limits.size() ? limits[c] : ChannelLimits{},
                            analysis.channels[c]);
@@ -337,6 +388,6 @@ void AddAnalysis(QJsonObject& summary, const DataSet& data,
                                        {"first", ReportTexts::DateText(data.dates.front())},
                                        {"last", ReportTexts::DateText(data.dates.back())}}));
     summary.insert("median_interval_seconds",
-                   ReportTexts::RoundedSeconds(analysis.median_interval_seconds));
+                   Number(ReportTexts::RoundedSeconds(analysis.median_interval_seconds)));
     summary.insert("gaps", static_cast<qint64>(analysis.gap_count));
 }

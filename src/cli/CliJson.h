@@ -49,9 +49,16 @@
 //   last       date of the last sample
 //   interval_s recording interval
 //   channels   one object per value column, keyed "temperature_c", "temperature_f",
-//              "humidity", "dew_point_c", "dew_point_f":
-//                max, max_at, min, min_at, average (to hundredths)
+//              "humidity", "dew_point_c", "dew_point_f" (ChannelKeys: a second column of the same
+//              kind "temperature_c_2", a third "_3"):
+//                max, max_at, min, min_at, average (to hundredths), over the values that are
+//                not missing; all null when none is there
 //              the date of an extreme reached more than once is its first.
+//   forced_dates  the samples whose dates were forced into order (dated before an earlier
+//              sample, or outside 1899-12-30..2100-01-01, and given the date that keeps the
+//              order): samples, how many; runs, each {first_sample, last_sample, first_line,
+//              last_line}, sample numbers from 1 and the data file's lines (null when the
+//              samples came from no file)
 //
 // The figures of the record analysis, added to the summary by inspect --json (new keys only):
 //   period                   first, last: the dates of the first and last sample as the report
@@ -69,7 +76,8 @@
 //     mean_kinetic_temperature   MKT in the channel's unit (hundredths); null but for temperature
 //     values_left_out        values that are not numbers, left out of every figure
 //     verdict                "within" | "out" | "none" (no limit given)
-//   Every figure to hundredths is rounded as the report prints it.
+//   Every figure to hundredths is rounded as the report prints it; a figure that is not a number
+//   (or not finite) is null, never 0. The limits are given with every digit they were given with.
 //
 // The failure object (inspect --json of a file that does not read):
 //   format     1
@@ -80,6 +88,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <vector>
 
 #include "common/DataSet.h"
 #include "common/HardStatus.h"
@@ -97,3 +106,7 @@ void AddAnalysis(QJsonObject& summary, const DataSet& data,
 // The key of a kind of value, in the summary's channels and in the live lines: temperature_c,
 // temperature_f, humidity, dew_point_c, dew_point_f; empty for any other kind.
 QString ChannelKey(int kind);
+// The summary's key of each channel of a data set, in order: its kind's key ("kind_N" for a kind
+// without one); a second column of the same kind gets "_2" after it, a third "_3", and so on
+// (any key already taken is skipped), so that two columns with one title both appear.
+std::vector<QString> ChannelKeys(const DataSet& data);

@@ -1,6 +1,7 @@
 // Fast readers for the date and value cells of sample lines, with the general readers behind them.
 #include "datafile/DataFileCells.h"
 
+#include "common/DataSet.h"
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
@@ -52,7 +53,33 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // both exact as doubles, so one division rounds it as the general reader does.
 constexpr int kMaxPlainDigits = 15;
 
+bool IsCellBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 }  // namespace
+
+bool HasLeadingNumber(std::string_view cell) {
+    // As LeadingNumber reads: blanks anywhere are passed over, then a sign, then a digit or a
+    // point followed by a digit.
+    std::size_t i = 0;
+    const auto next = [&]() {
+        while (i < cell.size() && IsCellBlank(cell[i])) {
+            ++i;
+        }
+        return i < cell.size() ? cell[i] : '\0';
+    };
+    char c = next();
+    if (c == '+' || c == '-') {
+        ++i;
+        c = next();
+    }
+    if (c == '.') {
+        ++i;
+        c = next();
+    }
+    return c >= '0' && c <= '9';
+}
 
 std::optional<double> SampleCellReader::Date(std::string_view cell) {
     // "yyyy/mm/dd" (10), "yyyy/mm/dd h:mm:ss" (18) or "yyyy/mm/dd hh:mm:ss" (19).
@@ -112,7 +139,9 @@ double SampleCellReader::Number(std::string_view cell) {
     }
     const int digits = whole_digits + decimals;
     if (p != end || digits == 0 || digits > kMaxPlainDigits) {
-        return LeadingNumber(cell);
+        const double value = LeadingNumber(cell);
+        // The general reader gives 0 for a cell without a number too; such a cell is missing.
+        return value == 0.0 && !HasLeadingNumber(cell) ? kMissingValue : value;
     }
     const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
     return negative ? -value : value;

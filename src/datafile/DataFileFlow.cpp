@@ -3,17 +3,23 @@
 #include "datafile/DataFileFlow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include "common/Identity.h"
 #include "datafile/DataFile.h"
+#include "datafile/DataFileReader.h"
 #include "datafile/SaveNameRules.h"
 #include "dataview/DataSetInfo.h"
 #include "text/LangageSet.h"
+#include "text/OutputMessages.h"
 
 namespace {
+
+// The catalogue key of why a file handed over is not a data file.
+constexpr int kNotADataFileName = 230;
 
 DataFileFlowUser& User() {
     static DataFileFlowUser user;
@@ -102,10 +108,24 @@ QString ReportPathFor(const QString& chosen) {
                : chosen + QStringLiteral(".pdf");
 }
 
-// OpenDataFile with a known path: true when the file was read and handed to a window.
-bool OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& open_window) {
+// What opening one data file came to: whether it opened, why not, and what the user is told
+// about a file that opened (the samples whose dates were forced into order).
+struct Opening {
+    bool opened = false;
+    QString failure;  // why it did not open; empty when it did, or no path was given
+    QString note;     // about the opened file; empty when there is nothing to say
+};
+
+// A file's name as a message names it: "/folder/name.csv" in quotes.
+QString Quoted(const QString& path) {
+    return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
+// OpenDataFile with a known path: the file read and handed to a window, or why not.
+Opening OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& open_window) {
+    const int language = CurrentLanguage();
     if (!IsDataFilePath(path)) {
-        return false;
+        return {false, path.isEmpty() ? QString() : MessageText(language, kNotADataFileName), {}};
     }
     // While a large file is read, the progress display is drawn, but no input, drop or file
     // list from another instance starts a second opening in the middle of this one.
@@ -114,19 +134,66 @@ bool OpenOneDataFile(const QString& path, const std::function<void(DataSet)>& op
                                         QEventLoop::ExcludeSocketNotifiers);
     });
     if (!data) {
-        // The reason is left out: the desktop says one message for every file that does not read.
-        return false;
+        return {false, DataFileFailureText(data.error(), language), {}};
     }
     data->data_form_type = kFileData;
+    const QString note = ForcedDatesText(data->forced_dates, language);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
     if (open_window) {
         open_window(WindowDataSet(std::move(*data)));
     }
-    return true;
+    return {true, {}, note};
+}
+
+// One message about the files of one opening: those that did not open, each with why, under
+// "ファイル開けませんでした"; then the notes of those that did. Empty when there is nothing to say.
+QString OpeningMessage(const std::vector<std::pair<QString, Opening>>& files) {
+    QStringList failures;
+    QStringList notes;
+    for (const auto& [path, opening] : files) {
+        if (!opening.failure.isEmpty()) {
+            failures << Quoted(path) + u'\n' + opening.failure;
+        }
+        if (!opening.note.isEmpty()) {
+            notes << Quoted(path) + u'\n' + opening.note;
+        }
+    }
+    QStringList parts;
+    if (!failures.isEmpty()) {
+        parts << MessageText(57) + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n"));
+    }
+    if (!notes.isEmpty()) {
+        parts << notes.join(QStringLiteral("\n\n"));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace
+
+QString AskPdfFileName(QWidget* parent, const QString& title, const QString& proposed_path) {
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setWindowTitle(title);
+    dialog.setAccessibleName(title);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QFileInfo proposed(proposed_path);
+    dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    const QString chosen = FirstPath(RunFileDialog(dialog));
+    if (chosen.isEmpty()) {
+        return QString();
+    }
+    const QString path = ReportPathFor(chosen);
+    // The dialog asked about the name it returned; a name made longer here is asked about here.
+    if (path != chosen && QFileInfo::exists(path) && !AskYesNo(parent, ReplaceQuestionText(path))) {
+        return QString();
+    }
+    return path;
+}
 
 void SetDataFileFlowUser(DataFileFlowUser user) {
     User() = std::move(user);
@@ -159,8 +226,11 @@ bool SaveDataFileFlow(QWidget* parent, SettingsStore& settings, const DataSet& d
     if (path.isEmpty()) {
         return false;
     }
-    if (!WriteDataFile(path, data)) {
-        ShowMessage(parent, MessageText(58));
+    OutputFailure failure;
+    if (!WriteDataFile(path, data, &failure)) {
+        ShowMessage(parent,
+                    FailureWithReason(MessageText(58),
+                                      OutputProblemText(failure.problem, failure.error_number)));
         return false;
     }
     if (saved_path != nullptr) {
@@ -170,13 +240,43 @@ bool SaveDataFileFlow(QWidget* parent, SettingsStore& settings, const DataSet& d
 }
 
 bool OpenDataFileFlow(QWidget* parent, SettingsStore& settings,
-                      const std::function<void(DataSet)>& open_window) {
-    return OpenOneDataFile(AskOpenFileName(parent, settings), open_window);
+                      const std::function<void(DataSet)>& open_window, QString* why) {
+    const QString path = AskOpenFileName(parent, settings);
+    const Opening opening = OpenOneDataFile(path, open_window);
+    if (!opening.opened) {
+        if (why != nullptr) {
+            *why = opening.failure.isEmpty() ? QString() : Quoted(path) + u'\n' + opening.failure;
+        }
+        return false;
+    }
+    if (!opening.note.isEmpty()) {
+        ShowMessage(parent, Quoted(path) + u'\n' + opening.note);
+    }
+    return true;
+}
+
+void OpenDataFiles(const std::vector<FileToOpen>& files,
+                   const std::function<void(DataSet)>& open_window, QWidget* parent) {
+    std::vector<std::pair<QString, Opening>> told;
+    for (const FileToOpen& file : files) {
+        Opening opening = OpenOneDataFile(file.path, open_window);
+        if (!file.say_failure) {
+            opening.failure.clear();  // a file that is not a data file is passed over
+        }
+        if (!opening.failure.isEmpty() || !opening.note.isEmpty()) {
+            told.emplace_back(file.path, std::move(opening));
+        }
+    }
+    const QString message = OpeningMessage(told);
+    if (!message.isEmpty()) {
+        ShowMessage(parent, message);
+    }
 }
 
 void OpenDataFiles(const QStringList& paths, const std::function<void(DataSet)>& open_window) {
-    // Failures are silent: a file that is not a data file, or cannot be read, is passed over.
+    std::vector<FileToOpen> files;
     for (const QString& path : paths) {
-        OpenOneDataFile(path, open_window);
+        files.push_back({path, false});
     }
+    OpenDataFiles(files, open_window, nullptr);
 }

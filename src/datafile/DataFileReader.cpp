@@ -373,7 +373,7 @@ ReadResult<TitleSearch> FindTitle(std::string_view bytes) {
 ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_view sample_bytes,
                                        std::size_t title_index,
                                        const std::function<void()>& every_1000_rows,
-                                       std::size_t parts) {
+                                       std::size_t parts, PartThreads threads) {
     ParsedColumns out;
     std::vector<int> roles;
     const std::optional<DataFileFailure> title_failure = ReadTitleLine(title_line, out, roles);
@@ -390,7 +390,7 @@ ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_
             cut_lines = 1;
         }
     }
-    const SampleLineParts lines(samples, parts);
+    const SampleLineParts lines(samples, parts, threads);
     if (title_index + 1 + lines.LineCount() + cut_lines > kMaxDataFileLines) {
         return DataFileError{DataFileFailure::TooManyLines, LineNumber(kMaxDataFileLines)};
     }
@@ -416,6 +416,21 @@ ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_
     }
     if (const auto failure = lines.Read(roles, out.dates.data(), values, every_1000_rows)) {
         return DataFileError{failure->reason, LineNumber(title_index + 1 + failure->line)};
+    }
+    // The samples whose dates a window forces into order, named with their lines.
+    out.forced_dates = FindForcedDates(out.dates);
+    if (!out.forced_dates.empty()) {
+        std::vector<std::size_t> rows;
+        rows.reserve(2 * out.forced_dates.size());
+        for (const ForcedDateRun& run : out.forced_dates) {
+            rows.push_back(run.first);
+            rows.push_back(run.last);
+        }
+        const std::vector<std::size_t> found = lines.LinesOfRows(rows);
+        for (std::size_t k = 0; k < out.forced_dates.size(); ++k) {
+            out.forced_dates[k].first_line = LineNumber(title_index + 1 + found[2 * k]);
+            out.forced_dates[k].last_line = LineNumber(title_index + 1 + found[2 * k + 1]);
+        }
     }
     return out;
 }
@@ -511,10 +526,33 @@ const char* FailureKey(DataFileFailure reason) {
     return "";
 }
 
+QString DataFileFailureText(const DataFileError& error, int language) {
+    QString cause = ReadFailureText(language, static_cast<int>(error.reason));
+    switch (error.reason) {
+        case DataFileFailure::TooLarge:
+            cause = cause.arg(kMaxDataFileBytes >> 20);
+            break;
+        case DataFileFailure::TooManyLines:
+            cause = cause.arg(kMaxDataFileLines);
+            break;
+        case DataFileFailure::TooManyColumns:
+            cause = cause.arg(kMaxDataFileColumns);
+            break;
+        case DataFileFailure::TooManyValues:
+            cause = cause.arg(kMaxDataFileValues);
+            break;
+        default:
+            break;
+    }
+    return error.line > 0 ? FileLineText(language, error.line) + QStringLiteral(": ") + cause
+                          : cause;
+}
+
 namespace {
 
 DataFileResult ReadData(std::string_view all, const QString& path,
-                        const std::function<void()>& every_1000_rows, std::size_t parts) {
+                        const std::function<void()>& every_1000_rows, std::size_t parts,
+                        PartThreads threads) {
     if (all.size() > static_cast<std::size_t>(kMaxDataFileBytes)) {
         return DataFileError{DataFileFailure::TooLarge, 0};
     }
@@ -527,7 +565,7 @@ DataFileResult ReadData(std::string_view all, const QString& path,
     }
     ReadResult<ParsedColumns> columns =
         ParseColumns(title->title_line, all.substr(title->samples_begin), title->head.size(),
-                     every_1000_rows, parts);
+                     every_1000_rows, parts, threads);
     if (!columns) {
         return columns.error();
     }
@@ -536,6 +574,7 @@ DataFileResult ReadData(std::string_view all, const QString& path,
     data.channels = std::move(columns->channels);
     data.dates = std::move(columns->dates);
     data.date_title = std::move(columns->date_title);
+    data.forced_dates = std::move(columns->forced_dates);
     data.data_form_type = kFileData;
     return data;
 }
@@ -543,9 +582,10 @@ DataFileResult ReadData(std::string_view all, const QString& path,
 }  // namespace
 
 DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
-                                 const std::function<void()>& every_1000_rows, std::size_t parts) {
+                                 const std::function<void()>& every_1000_rows, std::size_t parts,
+                                 PartThreads threads) {
     return ReadData(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                    path, every_1000_rows, parts);
+                    path, every_1000_rows, parts, threads);
 }
 
 DataFileResult ReadDataFile(const QString& path, const std::function<void()>& every_1000_rows) {
@@ -553,5 +593,5 @@ DataFileResult ReadDataFile(const QString& path, const std::function<void()>& ev
     if (!bytes) {
         return bytes.error();
     }
-    return ReadData(bytes->View(), path, every_1000_rows, kAnyPartCount);
+    return ReadData(bytes->View(), path, every_1000_rows, kAnyPartCount, PartThreads::kOwn);
 }

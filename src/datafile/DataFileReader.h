@@ -19,8 +19,8 @@
 // The most fields a title line may have (a spreadsheet's column limit).
 inline constexpr std::size_t kMaxDataFileColumns = 16'384;
 // The most values (value columns times sample lines) a file may give: 256 MB of numbers. A
-// missing value cell reads as 0, so without this a short file with a very wide title line
-// could ask for more memory than there is.
+// cell that is not there is a missing value all the same, so without this a short file with a
+// very wide title line could ask for more memory than there is.
 inline constexpr std::size_t kMaxDataFileValues = std::size_t{1} << 25;
 
 // A longer line is never a title line (16,384 titles of 64 bytes fit), so no huge line is decoded.
@@ -58,8 +58,10 @@ QString FileNameOf(const QString& path);
 // The columns of the sample lines below a title line.
 struct ParsedColumns {
     QString date_title;                 // the date column's title text
-    std::vector<double> dates;          // one per sample
+    std::vector<double> dates;          // one per sample, as the file gives them
     std::vector<DataChannel> channels;  // the value columns (kinds 11..15), in file order
+    // The samples whose dates a data window forces into order (FindForcedDates), with lines.
+    std::vector<ForcedDateRun> forced_dates;
 };
 
 // Reads the sample lines below a title line: `title_line` is the title line, `sample_bytes`
@@ -70,18 +72,22 @@ struct ParsedColumns {
 // cells than the title line, or its last cell is the date and is not a date, or a value that
 // stops before its number does (empty, "-", "1E-"). The last column titled as a date gives the
 // dates; every column of kind 11 to 15 gives a value column, its cells read as leading numbers
-// (no number, or no cell, reads as 0). Fails when the file has more than kMaxDataFileLines
-// lines (on the first line past the limit); on the title line, when it has too many fields, no
-// date column or no value column, or no sample line follows it; when the number of values
-// exceeds its limit (no line); and on the first sample line where a date cell is missing or not
-// a date, or a value is not finite. The sample lines are cut into `parts` pieces read on threads
-// of their own (kAnyPartCount: as the machine and the file's size suit; 1: on the calling thread
-// alone), with the same result whatever their number. every_1000_rows runs on the calling thread
-// once for each thousand lines below the title line.
+// (no number, or no cell, is a missing value, kMissingValue). The samples whose dates come
+// before an earlier sample's (or lie outside the date domain) are named in forced_dates with
+// their lines. Fails when the file has more than kMaxDataFileLines lines (on the first line past
+// the limit); on the title line, when it has too many fields, no date column or no value
+// column, or no sample line follows it; when the number of values exceeds its limit (no line);
+// and on the first sample line where a date cell is missing or not a date, or a value is
+// infinite (1E999). The sample lines are cut into `parts` pieces read on threads of their own
+// (kAnyPartCount: as the machine and the file's size suit; 1: on the calling thread alone), with
+// the same result whatever their number (and with PartThreads::kCalling, one after another on
+// the calling thread). every_1000_rows runs on the calling thread once for each thousand lines
+// below the title line.
 ReadResult<ParsedColumns> ParseColumns(std::string_view title_line, std::string_view sample_bytes,
                                        std::size_t title_index,
                                        const std::function<void()>& every_1000_rows = {},
-                                       std::size_t parts = kAnyPartCount);
+                                       std::size_t parts = kAnyPartCount,
+                                       PartThreads threads = PartThreads::kOwn);
 
 // The information record of a file: a fresh record with the identification number (17), interval
 // value and unit (8, 9), model name (0) and firmware version (1) from the head lines above the
@@ -94,7 +100,12 @@ HardStatus ParseInfoLines(const TextLines& lines, std::size_t title_index,
                           const std::vector<double>& dates, const QString& path);
 
 // Reads a data file's bytes as ReadDataFile reads the file's (path gives the record's file name),
-// the sample lines cut into `parts` pieces as ParseColumns cuts them.
+// the sample lines cut into `parts` pieces as ParseColumns cuts them, read on `threads`.
 DataFileResult ReadDataFileBytes(const QByteArray& bytes, const QString& path,
                                  const std::function<void()>& every_1000_rows = {},
-                                 std::size_t parts = kAnyPartCount);
+                                 std::size_t parts = kAnyPartCount,
+                                 PartThreads threads = PartThreads::kOwn);
+
+// Why a data file did not read, in a language (Language as int): the failure's text with its
+// limit filled in, after "line 12: " when it was found on a line ("12 行目: ").
+QString DataFileFailureText(const DataFileError& error, int language);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/DataSet.h"
 #include "datafile/DataFileCells.h"
 #include "platform/HugePages.h"
 
@@ -55,10 +56,16 @@ std::size_t LineStartFrom(std::string_view bytes, std::size_t from) {
 }
 
 // Runs work(k) for k = 0 .. count - 1: part 0 on the calling thread, the others each on a thread
-// of its own (on the calling thread too when the system gives no more threads). Returns when all
-// are done.
+// of its own (on the calling thread too when the system gives no more threads, or when asked to).
+// Returns when all are done.
 template <typename Work>
-void RunParts(std::size_t count, const Work& work) {
+void RunParts(std::size_t count, const Work& work, PartThreads where) {
+    if (where == PartThreads::kCalling) {
+        for (std::size_t k = 0; k < count; ++k) {
+            work(k);
+        }
+        return;
+    }
     std::vector<std::thread> threads;
     std::vector<std::size_t> left_over;
     threads.reserve(count);
@@ -102,7 +109,7 @@ std::optional<DataFileFailure> ReadRow(std::string_view line, const std::vector<
             has_date = true;
         } else if (role >= 0) {
             const double value = cells.Number(cell);
-            if (!std::isfinite(value)) {
+            if (std::isinf(value)) {
                 return DataFileFailure::ValueNotFinite;
             }
             values[static_cast<std::size_t>(role)][row] = value;
@@ -122,7 +129,8 @@ bool IsBlankRow(std::string_view line) {
                        [](char c) { return c == ' ' || c == '\t' || c == ','; });
 }
 
-SampleLineParts::SampleLineParts(std::string_view bytes, std::size_t parts) {
+SampleLineParts::SampleLineParts(std::string_view bytes, std::size_t parts, PartThreads threads)
+    : threads_(threads) {
     if (parts == kAnyPartCount) {
         const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
         parts = std::clamp(bytes.size() / kMinPartBytes, std::size_t{1}, cores);
@@ -136,14 +144,17 @@ SampleLineParts::SampleLineParts(std::string_view bytes, std::size_t parts) {
         parts_[k].bytes = bytes.substr(begin, end - begin);
         begin = end;
     }
-    RunParts(parts, [this](std::size_t k) {
-        Part& part = parts_[k];
-        ForEachLine(part.bytes, [&part](std::string_view line) {
-            ++part.lines;
-            part.rows += IsBlankRow(line) ? 0 : 1;
-            return true;
-        });
-    });
+    RunParts(
+        parts,
+        [this](std::size_t k) {
+            Part& part = parts_[k];
+            ForEachLine(part.bytes, [&part](std::string_view line) {
+                ++part.lines;
+                part.rows += IsBlankRow(line) ? 0 : 1;
+                return true;
+            });
+        },
+        threads_);
     for (Part& part : parts_) {
         part.first_line = line_count_;
         part.first_row = row_count_;
@@ -154,22 +165,26 @@ SampleLineParts::SampleLineParts(std::string_view bytes, std::size_t parts) {
 
 void SampleLineParts::MakeColumns(const std::vector<std::vector<double>*>& columns) const {
     const std::size_t threads = std::min(parts_.size(), columns.size());
-    RunParts(threads, [&](std::size_t k) {
-        for (std::size_t c = k; c < columns.size(); c += threads) {
-            std::vector<double>& column = *columns[c];
-            const std::size_t bytes = row_count_ * sizeof(double);
-            if (bytes >= kHugePageBytes) {
-                // Whole blocks, so that huge pages back all of the column.
-                const std::size_t blocks =
-                    (bytes + kAllocatorBytes + kHugePageBytes - 1) / kHugePageBytes;
-                column.reserve((blocks * kHugePageBytes - kAllocatorBytes) / sizeof(double));
-                AdviseHugePagesOfBlocks(column.data(), column.capacity() * sizeof(double));
-            } else {
-                column.reserve(row_count_);
+    RunParts(
+        threads,
+        [&](std::size_t k) {
+            for (std::size_t c = k; c < columns.size(); c += threads) {
+                std::vector<double>& column = *columns[c];
+                const std::size_t bytes = row_count_ * sizeof(double);
+                if (bytes >= kHugePageBytes) {
+                    // Whole blocks, so that huge pages back all of the column.
+                    const std::size_t blocks =
+                        (bytes + kAllocatorBytes + kHugePageBytes - 1) / kHugePageBytes;
+                    column.reserve((blocks * kHugePageBytes - kAllocatorBytes) / sizeof(double));
+                    AdviseHugePagesOfBlocks(column.data(), column.capacity() * sizeof(double));
+                } else {
+                    column.reserve(row_count_);
+                }
+                // Every cell missing until read: a row's cells past its last field stay so.
+                column.resize(row_count_, kMissingValue);
             }
-            column.resize(row_count_);
-        }
-    });
+        },
+        threads_);
 }
 
 std::optional<SampleLineFailure> SampleLineParts::Read(
@@ -177,29 +192,32 @@ std::optional<SampleLineFailure> SampleLineParts::Read(
     const std::function<void()>& every_1000_rows) const {
     std::vector<std::optional<SampleLineFailure>> failures(parts_.size());
     std::size_t calls_made = 0;
-    RunParts(parts_.size(), [&](std::size_t k) {
-        const Part& part = parts_[k];
-        // Only the calling thread may let the user interface run, so only part 0 calls it here.
-        const bool calls = k == 0 && every_1000_rows;
-        SampleCellReader cells;
-        std::size_t line = part.first_line;
-        std::size_t row = part.first_row;
-        ForEachLine(part.bytes, [&](std::string_view text) {
-            if (calls && (line + 1) % 1000 == 0) {
-                every_1000_rows();
-                ++calls_made;
-            }
-            if (!IsBlankRow(text)) {
-                if (const auto failure = ReadRow(text, roles, cells, dates, values, row)) {
-                    failures[k] = SampleLineFailure{*failure, line};
-                    return false;
+    RunParts(
+        parts_.size(),
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            // Only the calling thread may let the user interface run, so only part 0 calls it here.
+            const bool calls = k == 0 && every_1000_rows;
+            SampleCellReader cells;
+            std::size_t line = part.first_line;
+            std::size_t row = part.first_row;
+            ForEachLine(part.bytes, [&](std::string_view text) {
+                if (calls && (line + 1) % 1000 == 0) {
+                    every_1000_rows();
+                    ++calls_made;
                 }
-                ++row;
-            }
-            ++line;
-            return true;
-        });
-    });
+                if (!IsBlankRow(text)) {
+                    if (const auto failure = ReadRow(text, roles, cells, dates, values, row)) {
+                        failures[k] = SampleLineFailure{*failure, line};
+                        return false;
+                    }
+                    ++row;
+                }
+                ++line;
+                return true;
+            });
+        },
+        threads_);
     std::optional<SampleLineFailure> earliest;
     for (const std::optional<SampleLineFailure>& failure : failures) {
         if (failure) {
@@ -216,4 +234,32 @@ std::optional<SampleLineFailure> SampleLineParts::Read(
         }
     }
     return earliest;
+}
+
+std::vector<std::size_t> SampleLineParts::LinesOfRows(const std::vector<std::size_t>& rows) const {
+    std::vector<std::size_t> lines;
+    lines.reserve(rows.size());
+    std::size_t next = 0;  // the next of `rows` to find
+    for (const Part& part : parts_) {
+        if (next == rows.size()) {
+            break;
+        }
+        if (rows[next] >= part.first_row + part.rows) {
+            continue;  // none of the rows wanted lies in this part
+        }
+        std::size_t line = part.first_line;
+        std::size_t row = part.first_row;
+        ForEachLine(part.bytes, [&](std::string_view text) {
+            if (!IsBlankRow(text)) {
+                while (next < rows.size() && rows[next] == row) {
+                    lines.push_back(line);
+                    ++next;
+                }
+                ++row;
+            }
+            ++line;
+            return next < rows.size() && rows[next] < part.first_row + part.rows;
+        });
+    }
+    return lines;
 }

@@ -21,6 +21,11 @@ bool IsBlankRow(std::string_view line);
 // As many parts as the machine has cores, for sample lines large enough to be worth the threads.
 inline constexpr std::size_t kAnyPartCount = 0;
 
+// Where the parts are read: each on a thread of its own, or one after another on the calling
+// thread (the same cuts and the same result without starting threads, for a fuzzer that reads
+// millions of small files).
+enum class PartThreads { kOwn, kCalling };
+
 // A failure found on a sample line: why, and the line's place among the sample lines (0 for the
 // first line after the title line).
 struct SampleLineFailure {
@@ -33,30 +38,36 @@ class SampleLineParts {
     // `bytes` are whole lines (each ended by CR or CR LF, the last one perhaps not ended), cut
     // into `parts` pieces of about the same size, each starting at a line start (some may be
     // empty when lines are long); kAnyPartCount chooses the number. Counts the lines and the
-    // rows (lines that are not blank) of every part, each part on its own thread.
-    SampleLineParts(std::string_view bytes, std::size_t parts);
+    // rows (lines that are not blank) of every part, each part on its own thread (with
+    // PartThreads::kCalling, all on the calling thread, here and in the calls below).
+    SampleLineParts(std::string_view bytes, std::size_t parts,
+                    PartThreads threads = PartThreads::kOwn);
 
     std::size_t LineCount() const { return line_count_; }
     std::size_t RowCount() const { return row_count_; }
     std::size_t PartCount() const { return parts_.size(); }
 
-    // Makes each column RowCount() zeros, the columns shared out over the parts' threads. A
-    // column of a full file is megabytes of fresh memory whose first writes cost page faults, far
-    // fewer in huge pages: a column of 2 MiB or more is given whole 2 MiB blocks (at most one
-    // block more than it needs) for them.
+    // Makes each column RowCount() missing values (kMissingValue), the columns shared out over
+    // the parts' threads. A column of a full file is megabytes of fresh memory whose first writes
+    // cost page faults, far fewer in huge pages: a column of 2 MiB or more is given whole 2 MiB
+    // blocks (at most one block more than it needs) for them.
     void MakeColumns(const std::vector<std::vector<double>*>& columns) const;
 
     // Reads every row, in line order, into dates[0..RowCount()) and values[c][0..RowCount()) for
     // each value column c, each part on its own thread; the columns must hold RowCount() entries
-    // and every value must be 0 already (a missing value cell reads as 0). `roles` gives each
-    // field's use, up to the last used field; further fields are ignored. Returns the failure of
-    // the earliest line that fails: a date cell missing, blank or not a date, or a value not
-    // finite. every_1000_rows runs on the calling thread before each thousandth line (counted
-    // from the first line, blank ones included) up to the failing line, as often as reading
-    // line by line would run it.
+    // and every value must be missing already (a cell that is not there stays missing, as does
+    // one without a number). `roles` gives each field's use, up to the last used field; further
+    // fields are ignored. Returns the failure of the earliest line that fails: a date cell
+    // missing, blank or not a date, or a value infinite. every_1000_rows runs on the calling
+    // thread before each thousandth line (counted from the first line, blank ones included) up
+    // to the failing line, as often as reading line by line would run it.
     std::optional<SampleLineFailure> Read(const std::vector<int>& roles, double* dates,
                                           const std::vector<double*>& values,
                                           const std::function<void()>& every_1000_rows) const;
+
+    // The line of each of the rows given (ascending, each below RowCount()), as its place among
+    // the lines (0 for the first line): rows skip blank lines, lines count them.
+    std::vector<std::size_t> LinesOfRows(const std::vector<std::size_t>& rows) const;
 
   private:
     struct Part {
@@ -67,6 +78,7 @@ class SampleLineParts {
         std::size_t rows = 0;
     };
     std::vector<Part> parts_;
+    PartThreads threads_ = PartThreads::kOwn;
     std::size_t line_count_ = 0;
     std::size_t row_count_ = 0;
 };

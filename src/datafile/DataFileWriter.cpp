@@ -21,7 +21,7 @@ void AppendSampleNumber(std::size_t number, QByteArray& out) {
 }
 
 // The data file can hold it and give it back: every value column as long as the dates, every
-// number finite.
+// date finite, every value finite or missing (an empty cell).
 bool IsWritable(const DataSet& data) {
     for (const double d : data.dates) {
         if (!std::isfinite(d)) {
@@ -33,7 +33,7 @@ bool IsWritable(const DataSet& data) {
             return false;
         }
         for (const double v : channel.values) {
-            if (!std::isfinite(v)) {
+            if (std::isinf(v)) {
                 return false;
             }
         }
@@ -44,6 +44,9 @@ bool IsWritable(const DataSet& data) {
 }  // namespace
 
 void AppendDataFileNumber(double value, QByteArray& out) {
+    if (IsMissing(value)) {
+        return;  // a missing value is an empty cell
+    }
     if (value == 0.0) {
         out.append('0');
         return;
@@ -126,14 +129,15 @@ bool WriteDataFile(const QString& path, const DataSet& data, OutputFailure* fail
     const ColumnTable table = BuildColumnTable(data.channels, data.dates);
     // The head, one empty line, then the title row and the sample rows.
     const std::size_t first_row_line = head.size() + 1;
-    return WriteTextLines(path, first_row_line + table.RowCount(),
-                          [&](std::size_t index, QByteArray& line) {
-                              if (index < head.size()) {
-                                  line.append(head[index]);
-                              } else if (index >= first_row_line) {
-                                  JoinRow(table, index - first_row_line, line);
-                              }
-                              return true;
-                          },
-                          failure);
+    return WriteTextLines(
+        path, first_row_line + table.RowCount(),
+        [&](std::size_t index, QByteArray& line) {
+            if (index < head.size()) {
+                line.append(head[index]);
+            } else if (index >= first_row_line) {
+                JoinRow(table, index - first_row_line, line);
+            }
+            return true;
+        },
+        failure);
 }

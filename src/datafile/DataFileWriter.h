@@ -12,7 +12,8 @@
 #include "common/HardStatus.h"
 
 // Appends a number as the data file writes it: the shortest text of at most 15 significant
-// digits ("21.35", "-0.5", "100", "1e+20"); zero has no sign.
+// digits ("21.35", "-0.5", "100", "1e+20"); zero has no sign; a missing value (NaN) appends
+// nothing, an empty cell.
 void AppendDataFileNumber(double value, QByteArray& out);
 
 // The eight head lines: the name of the kind of data, then for information fields 0 to 6 the

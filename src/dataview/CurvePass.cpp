@@ -1,12 +1,17 @@
 // The curve pass of a graph: one walk over the pixel columns that reach into the shown date range,
 // finding the lowest and the highest sample of each column and drawing only the lines to those
 // two, in time order. The view statistics follow from the first and the last shown sample. With a
-// range index the extremes of a column or of the shown samples are looked up, not walked.
+// range index the extremes of a column or of the shown samples are looked up, not walked. A
+// missing value (NaN) is never drawn: the curve breaks across it, and the sample after it starts a
+// new piece, drawn as a single point like the first sample of a segment.
 #include "dataview/CurvePass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "common/DataSet.h"
+#include "dataview/DataSetInfo.h"
 #include "dataview/RangeIndex.h"
 
 namespace CurvePass {
@@ -28,12 +33,14 @@ class CurveWriter {
     // k is 0-based here.
     void MoveTo(std::size_t k) { pen_ = PointOf(k); }
 
-    void DrawTo(std::size_t k) {
+    // Draws from the pen to sample k; with `joined` false (a missing value lies between them)
+    // sample k starts a new piece instead.
+    void DrawTo(std::size_t k, bool joined = true) {
         const QPointF p = PointOf(k);
         // After the first drawing the pen always stands on a pixel already set, so a line of no
         // length to where it stands, or the same point again, would change nothing.
         const bool at_pen = drawn_ && Same(p, pen_);
-        if (k < mark_count_ && marks_[k] == 1) {
+        if (!joined || (k < mark_count_ && marks_[k] == 1)) {
             if (!(at_pen && !out_.points.empty() && Same(out_.points.back(), p))) {
                 out_.points.push_back(p);
             }
@@ -123,32 +130,27 @@ std::size_t ColumnEnd(const double* dates, std::size_t i, std::size_t last, doub
 }
 
 // The extremes by the plain rule: a sample replaces an extreme only when strictly beyond it, so
-// ties keep the earliest sample.
-void PlainStatistics(const double* values, std::size_t first, std::size_t last, Result& out) {
-    std::size_t smallest = first;
-    std::size_t largest = first;
-    double sum = 0;
-    for (std::size_t k = first; k <= last; ++k) {
-        const double v = values[k];
-        sum += v;
-        if (v > values[largest]) {
-            largest = k;
-        }
-        if (v < values[smallest]) {
-            smallest = k;
-        }
+// ties keep the earliest sample; missing values take no part, and when every value is missing
+// there are no statistics. The average is ChannelAverage's.
+void PlainStatistics(const std::vector<double>& column, std::size_t first, std::size_t last,
+                     Result& out) {
+    const ChannelExtremes e = FindExtremes(column, first, last);
+    if (!e.found) {
+        return;
     }
-    out.smallest = smallest + 1;
-    out.largest = largest + 1;
-    out.average = sum / static_cast<double>(last - first + 1);
+    out.smallest = e.smallest + 1;
+    out.largest = e.largest + 1;
+    out.average = ChannelAverage(column, first, last);
 }
 
 // The same result in less time over long ranges: the sum and the smallest and largest value are
 // gathered in four independent lanes (no branch, no wait on a single running total), then the
-// earliest sample holding each extreme is looked up. With a value that is not a number the lanes
-// would not agree with the plain rule, so such ranges take the plain way.
-void ComputeStatistics(const double* values, std::size_t first, std::size_t last, Result& out) {
-    const double* v = values + first;
+// earliest sample holding each extreme is looked up. With a value that is missing (or infinities
+// of both signs) the lanes would not agree with the plain rule, so such ranges take the plain way;
+// a sum that overflows takes ChannelAverage's.
+void ComputeStatistics(const std::vector<double>& column, std::size_t first, std::size_t last,
+                       Result& out) {
+    const double* v = column.data() + first;
     const std::size_t count = last - first + 1;
     constexpr std::size_t kLanes = 4;
     double sum[kLanes] = {0, 0, 0, 0};
@@ -170,7 +172,7 @@ void ComputeStatistics(const double* values, std::size_t first, std::size_t last
     }
     const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
     if (std::isnan(total)) {
-        PlainStatistics(values, first, last, out);
+        PlainStatistics(column, first, last, out);
         return;
     }
     const double smallest_value = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
@@ -185,7 +187,8 @@ void ComputeStatistics(const double* values, std::size_t first, std::size_t last
     }
     out.smallest = first + smallest + 1;
     out.largest = first + largest + 1;
-    out.average = total / static_cast<double>(count);
+    out.average = std::isinf(total) ? ChannelAverage(column, first, last)
+                                    : total / static_cast<double>(count);
 }
 
 // The sample the curve starts at: the last one before the shown start, so that the curve enters
@@ -226,11 +229,17 @@ void IndexedStatistics(const RangeIndex& index, const std::vector<double>& value
     if (out.sum_stamp == index.Stamp() && out.sum_first == first && out.sum_last == last) {
         average = out.sum_average;
     } else {
-        average = LaneAverage(values.data(), first, last);
-        if (std::isnan(average)) {
+        // With a missing value among them the lanes would give NaN: the plain way's average.
+        const bool missing = index.MissingIn(first, last);
+        average =
+            missing ? ChannelAverage(values, first, last) : LaneAverage(values.data(), first, last);
+        if (std::isnan(average) && !missing) {
             // Infinities of both signs: the plain rule decides, as without the index.
-            PlainStatistics(values.data(), first, last, out);
+            PlainStatistics(values, first, last, out);
             return;
+        }
+        if (std::isinf(average) && !missing) {
+            average = ChannelAverage(values, first, last);  // a sum that overflowed
         }
         out.sum_stamp = index.Stamp();
         out.sum_first = first;
@@ -238,6 +247,9 @@ void IndexedStatistics(const RangeIndex& index, const std::vector<double>& value
         out.sum_average = average;
     }
     const RangeIndex::Extremes e = index.Query(values, first, last);
+    if (!e.HasValue()) {
+        return;  // every shown value is missing: no statistics
+    }
     out.smallest = e.smallest_first + 1;
     out.largest = e.largest_first + 1;
     out.average = average;
@@ -250,21 +262,35 @@ constexpr std::size_t kWalkedColumn = 16;
 // How many columns ahead the memory an indexed column reads is asked for.
 constexpr std::size_t kPrefetchColumns = 1;
 
-// The lowest and the highest sample of a column with their values.
+// No sample: the pen before the first value, and extremes not yet found.
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+// The lowest and the highest sample of a column with their values; kNone when the column (with
+// what it carries over) holds no value.
 struct ColumnExtremes {
-    std::size_t hi = 0;
-    std::size_t lo = 0;
+    std::size_t hi = kNone;
+    std::size_t lo = kNone;
     double hi_value = 0;
     double lo_value = 0;
+
+    bool Found() const { return hi != kNone; }
 };
 
 // Takes samples i..j into the extremes carried over from the column before: an equal value moves
 // them to the later sample. With the index, a wide column picks the same samples as the walk: the
-// latest of its equal extremes, unless the sample carried over is beyond them.
+// latest of its equal extremes, unless the sample carried over is beyond them. Missing values are
+// passed over.
 inline void TakeColumn(const Input& in, const RangeIndex* index, const double* values,
                        std::size_t i, std::size_t j, ColumnExtremes& c) {
     if (index != nullptr && j - i >= kWalkedColumn) {
         const RangeIndex::Extremes e = index->Query(*in.values, i, j);
+        if (!e.HasValue()) {
+            return;
+        }
+        if (!c.Found()) {
+            c = {e.largest_last, e.smallest_last, e.largest, e.smallest};
+            return;
+        }
         if (e.largest >= c.hi_value) {
             c.hi = e.largest_last;
             c.hi_value = e.largest;
@@ -275,7 +301,14 @@ inline void TakeColumn(const Input& in, const RangeIndex* index, const double* v
         }
         return;
     }
-    for (std::size_t k = i; k <= j; ++k) {
+    std::size_t k = i;
+    for (; !c.Found() && k <= j; ++k) {
+        if (!IsMissing(values[k])) {
+            c = {k, k, values[k], values[k]};
+        }
+    }
+    for (; k <= j; ++k) {
+        // A missing value compares false: it moves neither extreme.
         const double v = values[k];
         if (v >= c.hi_value) {
             c.hi = k;
@@ -287,6 +320,33 @@ inline void TakeColumn(const Input& in, const RangeIndex* index, const double* v
         }
     }
 }
+
+// Whether a value between two samples (both ends left out) is missing: from the index's list of
+// missing values, or else by looking at them. The curve's pieces walk forward, so without an
+// index the values looked at add up to about the samples the pass walks anyway.
+class Gaps {
+  public:
+    Gaps(const RangeIndex* index, const double* values) : index_(index), values_(values) {}
+
+    bool Between(std::size_t a, std::size_t b) const {
+        if (b <= a + 1) {
+            return false;
+        }
+        if (index_ != nullptr) {
+            return index_->MissingIn(a + 1, b - 1);
+        }
+        for (std::size_t k = a + 1; k < b; ++k) {
+            if (IsMissing(values_[k])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    const RangeIndex* index_;
+    const double* values_;
+};
 
 // With the index a column touches only the dates, values and nodes around its ends. Those around
 // sample `ahead`, where a later column is likely to end, are asked for now, so that they have
@@ -308,8 +368,14 @@ std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* 
                         const double* values, std::size_t n, std::size_t s, Result& out) {
     CurveWriter writer(dates, values, in.marks ? in.marks->data() : nullptr,
                        in.marks ? in.marks->size() : 0, in.centre, out);
-    std::size_t prev = s;
-    ColumnExtremes c{s, s, values[s], values[s]};
+    const Gaps gaps(index, values);
+    // The pen's sample: the last one drawn, whose extremes the next column carries over.
+    std::size_t prev = kNone;
+    ColumnExtremes c;
+    if (!IsMissing(values[s])) {
+        prev = s;
+        c = {s, s, values[s], values[s]};
+    }
     double boundary = in.shown_start;
     const double end = in.shown_end;
     const std::size_t last_index = n - 1;
@@ -319,20 +385,30 @@ std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* 
         const std::size_t j = ColumnEnd(dates, i, last_index, boundary, end, width);
         width = j - i + 1;
         PrefetchAround(index, dates, values, j + kPrefetchColumns * width, last_index);
+        // After a missing value nothing is carried over: the column starts a piece of its own.
+        if (c.Found() && gaps.Between(prev, i)) {
+            c = ColumnExtremes{};
+        }
         TakeColumn(in, index, values, i, j, c);
-        // The column drawn from the pen at prev to its lowest and highest sample in time order;
-        // the later of the two carries on as prev, hi and lo of the next column.
-        writer.MoveTo(prev);
-        if (c.hi < c.lo) {
-            writer.DrawTo(c.hi);
-            writer.DrawTo(c.lo);
-            prev = c.hi = c.lo;
-            c.hi_value = c.lo_value;
-        } else {
-            writer.DrawTo(c.lo);
-            writer.DrawTo(c.hi);
-            prev = c.lo = c.hi;
-            c.lo_value = c.hi_value;
+        if (c.Found()) {
+            // The column drawn from the pen at prev to its lowest and highest sample in time
+            // order, joined unless a missing value lies between; the later of the two carries on
+            // as prev, hi and lo of the next column.
+            const std::size_t a = std::min(c.hi, c.lo);
+            const std::size_t b = std::max(c.hi, c.lo);
+            if (prev != kNone) {
+                writer.MoveTo(prev);
+            }
+            writer.DrawTo(a, prev != kNone && !gaps.Between(prev, a));
+            writer.DrawTo(b, !gaps.Between(a, b));
+            prev = b;
+            if (c.hi < c.lo) {
+                c.hi = c.lo;
+                c.hi_value = c.lo_value;
+            } else {
+                c.lo = c.hi;
+                c.lo_value = c.hi_value;
+            }
         }
         if (dates[j] > end || j >= last_index) {
             return j;
@@ -384,7 +460,7 @@ void Run(const Input& in, Result& out) {
     if (index != nullptr) {
         IndexedStatistics(*index, *in.values, first, last, out);
     } else {
-        ComputeStatistics(values, first, last, out);
+        ComputeStatistics(*in.values, first, last, out);
     }
 }
 

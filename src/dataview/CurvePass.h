@@ -1,7 +1,8 @@
 // The curve of one graph without a window: one pass over the pixel columns from just before the
 // shown start to just after the shown end, drawing at most the line to the lowest and to the
 // highest sample of each column, in time order; and the statistics of the shown samples. With a
-// range index of the values each column's extremes come from the index instead of a walk.
+// range index of the values each column's extremes come from the index instead of a walk. A
+// missing value (NaN) breaks the curve: nothing is joined across it.
 #pragma once
 
 #include <QLineF>
@@ -16,7 +17,7 @@ namespace CurvePass {
 
 struct Input {
     const std::vector<double>* dates = nullptr;   // one per sample, non-decreasing
-    const std::vector<double>* values = nullptr;  // one per sample
+    const std::vector<double>* values = nullptr;  // one per sample; NaN where one is missing
     const std::vector<int>* marks = nullptr;      // 1 = first sample of a segment; may be shorter
     double shown_start = 0;
     double shown_end = 0;
@@ -31,11 +32,13 @@ struct Input {
 struct Result {
     // The lines of the curve, in drawing order, in graph coordinates (x: date − centre, y: value).
     std::vector<QLineF> lines;
-    // Samples marked as the first of a segment: drawn as a single point, joined to nothing before.
+    // Samples marked as the first of a segment, and samples that follow a missing value: drawn as
+    // a single point, joined to nothing before.
     std::vector<QPointF> points;
     std::size_t first_shown = 0;  // first sample with its date in the shown range; N + 1 if none
     std::size_t last_shown = 0;   // last such sample; 0 if none
-    // The view statistics over first_shown..last_shown; all 0 when no sample is shown.
+    // The view statistics over the values of first_shown..last_shown that are not missing; all 0
+    // when no sample is shown, or every shown value is missing.
     std::size_t smallest = 0;  // sample number of the smallest value (ties: the earliest)
     std::size_t largest = 0;   // sample number of the largest value (ties: the earliest)
     double average = 0;

@@ -2,6 +2,7 @@
 #include "dataview/DataSetInfo.h"
 #include "text/InfoTexts.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,9 @@ void ClampDates(std::vector<double>& dates) {
 }
 
 DataSet WindowDataSet(DataSet data) {
+    if (data.forced_dates.empty()) {
+        data.forced_dates = FindForcedDates(data.dates);
+    }
     ClampDates(data.dates);
     if (!data.dates.empty()) {
         data.hard_stat[HardStatusField::FirstRecordTime] = FieldValue::DateTime(data.dates.front());
@@ -47,8 +51,17 @@ QString DefaultFileName(const HardStatus& info) {
 
 ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t first,
                              std::size_t last) {
-    ChannelExtremes e{first, first};
-    for (std::size_t i = first + 1; i <= last && i < values.size(); ++i) {
+    last = std::min(last, values.empty() ? 0 : values.size() - 1);
+    std::size_t i = first;
+    while (i <= last && i < values.size() && IsMissing(values[i])) {
+        ++i;
+    }
+    if (i > last || i >= values.size()) {
+        return {first, first, false};
+    }
+    ChannelExtremes e{i, i, true};
+    for (++i; i <= last; ++i) {
+        // A missing value is never greater or smaller than a number.
         if (values[i] > values[e.largest]) {
             e.largest = i;
         }
@@ -61,8 +74,83 @@ ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t firs
 
 double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last) {
     double sum = 0.0;
+    double largest = 0.0;  // the largest magnitude, for a sum that overflows
+    std::size_t count = 0;
     for (std::size_t i = first; i <= last; ++i) {
-        sum += values[i];
+        const double v = values[i];
+        if (!IsMissing(v)) {
+            sum += v;
+            largest = std::max(largest, std::fabs(v));
+            ++count;
+        }
     }
-    return sum / static_cast<double>(last - first + 1);
+    if (count == 0) {
+        return kMissingValue;
+    }
+    if (std::isinf(sum) && std::isfinite(largest)) {
+        // Every value is finite but the sum is not: each value scaled by the same power of two
+        // to below 1, so that the sum stays below the count, and the average scaled back.
+        int exponent = 0;
+        std::frexp(largest, &exponent);
+        double scaled = 0.0;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (!IsMissing(values[i])) {
+                scaled += std::ldexp(values[i], -exponent);
+            }
+        }
+        return std::ldexp(scaled / static_cast<double>(count), exponent);
+    }
+    return sum / static_cast<double>(count);
+}
+
+namespace {
+
+// Catalogue keys of the forced dates' texts.
+enum ForcedKey : int {
+    kForcedRunWithLines = 223,
+    kForcedSampleWithLine = 224,
+    kForcedRun = 225,
+    kForcedSample = 226,
+    kForcedMore = 227,
+    kForcedSentence = 228,
+};
+
+}  // namespace
+
+QString ForcedDateRunsText(const std::vector<ForcedDateRun>& runs, int language,
+                           std::size_t listed) {
+    QStringList parts;
+    for (std::size_t k = 0; k < runs.size() && k < listed; ++k) {
+        const ForcedDateRun& r = runs[k];
+        const auto first = static_cast<qulonglong>(r.first + 1);
+        const auto last = static_cast<qulonglong>(r.last + 1);
+        const bool lines = r.first_line > 0 && r.last_line > 0;
+        if (r.first == r.last) {
+            parts << (lines ? MessageText(language, kForcedSampleWithLine)
+                                  .arg(first)
+                                  .arg(static_cast<qlonglong>(r.first_line))
+                            : MessageText(language, kForcedSample).arg(first));
+        } else {
+            parts << (lines ? MessageText(language, kForcedRunWithLines)
+                                  .arg(first)
+                                  .arg(last)
+                                  .arg(static_cast<qlonglong>(r.first_line))
+                                  .arg(static_cast<qlonglong>(r.last_line))
+                            : MessageText(language, kForcedRun).arg(first).arg(last));
+        }
+    }
+    if (runs.size() > listed) {
+        parts << MessageText(language, kForcedMore)
+                     .arg(static_cast<qulonglong>(runs.size() - listed));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ForcedDatesText(const std::vector<ForcedDateRun>& runs, int language, std::size_t listed) {
+    if (runs.empty()) {
+        return QString();
+    }
+    return MessageText(language, kForcedSentence)
+        .arg(static_cast<qulonglong>(ForcedDateCount(runs)))
+        .arg(ForcedDateRunsText(runs, language, listed));
 }

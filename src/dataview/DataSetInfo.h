@@ -9,15 +9,14 @@
 
 #include "common/DataSet.h"
 
-// The date domain of a data window: 1899-12-30 to 2100-01-01 00:00.
-inline constexpr double kDateDomainEnd = 73051.0;
-
-// Each date below 0 becomes 0 and above the domain end the domain end; then a date smaller than
-// the largest before it becomes that date.
+// Each date below 0 becomes 0 and above the domain end (kDateDomainEnd) the domain end; then a
+// date smaller than the largest before it becomes that date.
 void ClampDates(std::vector<double>& dates);
 
 // The data set as a data window holds it: dates clamped, the information copy's first and last
-// record time and record count taken from the samples.
+// record time and record count taken from the samples. The samples whose dates the clamp moved
+// are kept in forced_dates: those the data set names already (a file's reader names them with
+// their lines), else those found here.
 DataSet WindowDataSet(DataSet data);
 
 // "ダウンロードデータ - 識別番号:0012 先頭記録日時:2019/01/11 10:00:00" for downloaded and
@@ -28,13 +27,28 @@ QString DataCaption(int data_form_type, const HardStatus& info);
 QString DefaultFileName(const HardStatus& info);
 
 // 0-based indices of the largest and the smallest value of a column; ties keep the earliest.
+// Missing values take no part; `found` is false when every value of the run is missing (the
+// indices are then `first`).
 struct ChannelExtremes {
     std::size_t largest = 0;
     std::size_t smallest = 0;
+    bool found = true;
 };
 ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t first,
                              std::size_t last);
 
-// The average of values[first..last] (0-based, first <= last < size), summed in sample order so
-// that every place that shows an average shows the same digits.
+// The average of the values of values[first..last] (0-based, first <= last < size) that are not
+// missing, summed in sample order so that every place that shows an average shows the same
+// digits; NaN when every one is missing. Values so large that their sum would overflow are
+// summed scaled down by a power of two, which changes no digit of a sum that does not.
 double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last);
+
+// The samples whose dates were forced into order, in a language (Language as int): "91 samples
+// were dated before an earlier sample … : samples 12–102 (lines 22–112), sample 200 (line 210)
+// and 3 more", the first `listed` runs named with their sample numbers (from 1) and lines, the
+// rest counted. Empty when there is none.
+QString ForcedDatesText(const std::vector<ForcedDateRun>& runs, int language,
+                        std::size_t listed = 3);
+// The runs alone, as ForcedDatesText lists them.
+QString ForcedDateRunsText(const std::vector<ForcedDateRun>& runs, int language,
+                           std::size_t listed = 3);

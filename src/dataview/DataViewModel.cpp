@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "common/Format.h"
-#include "dataview/DataFormLayout.h"
 #include "dataview/DataListModel.h"
 #include "dataview/RealTimeRecorder.h"
 #include "text/InfoTexts.h"
@@ -18,6 +17,15 @@ namespace {
 constexpr double kAutoScrollMargin = 2.5;
 
 constexpr std::size_t kCommandCount = static_cast<std::size_t>(GraphCommand::DateRight) + 1;
+
+// The fitted value range of a column: around its extremes, or around 0 when every value is
+// missing (an empty graph, no statistics).
+GraphNavigation::Range FittedValues(const std::vector<double>& values, const ChannelExtremes& e) {
+    if (!e.found) {
+        return GraphNavigation::FitValues(0, 0);
+    }
+    return GraphNavigation::FitValues(values[e.smallest], values[e.largest]);
+}
 
 }  // namespace
 
@@ -31,8 +39,7 @@ void DataViewModel::Load(DataSet data_set) {
         channel.values.resize(n, 0.0);
     }
     if (n > 0) {
-        const auto dates =
-            DataFormLayout::FitDates(data_.dates.front(), data_.dates.back(), kDateDomainEnd);
+        const Range dates = GraphNavigation::FitDates(data_.dates.front(), data_.dates.back());
         shown_start_ = dates.low;
         shown_end_ = dates.high;
     }
@@ -42,8 +49,7 @@ void DataViewModel::Load(DataSet data_set) {
         record.kind = channel.kind;
         if (n > 0) {
             record.extremes = FindExtremes(channel.values, 0, n - 1);
-            const auto values = DataFormLayout::FitValues(channel.values[record.extremes.smallest],
-                                                          channel.values[record.extremes.largest]);
+            const Range values = FittedValues(channel.values, record.extremes);
             record.shown_bottom = values.low;
             record.shown_top = values.high;
         }
@@ -160,9 +166,7 @@ void DataViewModel::Fit() {
     shown_start_ = fitted.low;
     shown_end_ = fitted.high;
     for (std::size_t i = 0; i < channels_.size(); ++i) {
-        const std::vector<double>& values = data_.channels[i].values;
-        const Range v = GraphNavigation::FitValues(values[channels_[i].extremes.smallest],
-                                                   values[channels_[i].extremes.largest]);
+        const Range v = FittedValues(data_.channels[i].values, channels_[i].extremes);
         channels_[i].shown_bottom = v.low;
         channels_[i].shown_top = v.high;
     }
@@ -261,13 +265,19 @@ bool DataViewModel::AppendSample(const DataSet& taken) {
         const std::vector<double>& from = taken.channels[c].values;
         std::vector<double>& values = data_.channels[c].values;
         values.push_back(from.empty() ? 0.0 : from.back());
-        // Ties keep the earliest sample.
+        // Ties keep the earliest sample; a column without a value so far starts at this one.
         ChannelExtremes& e = channels_[c].extremes;
-        if (values.back() > values[e.largest]) {
-            e.largest = n - 1;
-        }
-        if (values.back() < values[e.smallest]) {
-            e.smallest = n - 1;
+        if (!e.found) {
+            if (!IsMissing(values.back())) {
+                e = ChannelExtremes{n - 1, n - 1, true};
+            }
+        } else {
+            if (values.back() > values[e.largest]) {
+                e.largest = n - 1;
+            }
+            if (values.back() < values[e.smallest]) {
+                e.smallest = n - 1;
+            }
         }
         channels_[c].index.Extend(values);
     }

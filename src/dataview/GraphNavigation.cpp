@@ -104,8 +104,20 @@ Range MoveDown(const Range& r, const Axis& axis) {
 }
 
 Range FitDates(double first_date, double last_date) {
-    // A single date (or dates out of order) would give an empty range: show up to the domain end.
-    return Range{first_date, last_date > first_date ? last_date : kDateDomainEnd};
+    if (last_date > first_date) {
+        return Range{first_date, last_date};
+    }
+    // A single date (one sample, or every sample on the same date) is shown in the middle of a
+    // span around it, pushed inside the domain: the axis reads that date, not the decades up to
+    // the domain's end.
+    const double span = 2 * kSingleDateHalfSpan;
+    if (first_date - kSingleDateHalfSpan < 0) {
+        return Range{0, span};
+    }
+    if (first_date + kSingleDateHalfSpan > kDateDomainEnd) {
+        return Range{kDateDomainEnd - span, kDateDomainEnd};
+    }
+    return Range{first_date - kSingleDateHalfSpan, first_date + kSingleDateHalfSpan};
 }
 
 Range FitValues(double smallest, double largest) {

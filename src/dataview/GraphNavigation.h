@@ -35,8 +35,10 @@ Range ZoomOut(const Range& r, const Axis& axis);   // span × 1.05, pushed insid
 Range MoveUp(const Range& r, const Axis& axis);    // right for dates: 5 % of the span
 Range MoveDown(const Range& r, const Axis& axis);  // left for dates: 5 % of the span
 
-// The fit: dates from the first to the last sample (to the domain end when they are equal);
-// values from 2.5 below the smallest to 2.5 above the largest.
+// The fit: dates from the first to the last sample; when they are equal, the span of
+// kSingleDateHalfSpan either side of that date (inside the domain). Values from 2.5 below the
+// smallest to 2.5 above the largest.
+inline constexpr double kSingleDateHalfSpan = 1.0 / 24;  // one hour
 Range FitDates(double first_date, double last_date);
 Range FitValues(double smallest, double largest);
 

@@ -15,6 +15,8 @@ constexpr std::size_t kLow = kFanOut - 1;
 std::atomic<std::uint64_t> next_stamp{1};
 
 // The running extremes of a query or of a node being worked out: indices and their values.
+// While every value taken in is missing, both values are NaN (and the indices those of the first
+// sample); the first value that is a number then takes both places.
 struct Best {
     std::size_t largest_first;
     std::size_t largest_last;
@@ -29,6 +31,13 @@ struct Best {
 
     // Takes in one sample.
     void Take(double v, std::size_t k) {
+        if (largest != largest) {
+            if (v == v) {
+                *this = {k, k, k, k, v, v};
+            }
+            return;
+        }
+        // A missing value compares false with everything, so it changes nothing below.
         if (v > largest) {
             largest = v;
             largest_first = largest_last = k;
@@ -48,6 +57,12 @@ struct Best {
     // Takes in a run summed up by its extremes.
     void Take(double high, double low, std::size_t lf, std::size_t ll, std::size_t sf,
               std::size_t sl) {
+        if (largest != largest) {
+            if (high == high) {
+                *this = {lf, ll, sf, sl, high, low};
+            }
+            return;
+        }
         if (high > largest) {
             largest = high;
             largest_first = lf;
@@ -72,7 +87,7 @@ struct Best {
 void RangeIndex::Build(const std::vector<double>& values) {
     levels_.clear();
     size_ = 0;
-    nan_count_ = 0;
+    missing_.clear();
     stamp_ = next_stamp.fetch_add(1, std::memory_order_relaxed);
     Extend(values);
 }
@@ -124,7 +139,7 @@ void RangeIndex::Extend(const std::vector<double>& values) {
     const double* v = values.data();
     for (std::size_t k = size_; k < n; ++k) {
         if (std::isnan(v[k])) {
-            ++nan_count_;
+            missing_.push_back(k);
         }
     }
     // The items changed at the level below (samples first): from `changed` to the end.
@@ -185,6 +200,14 @@ RangeIndex::Extremes RangeIndex::Query(const std::vector<double>& values, std::s
             best.smallest_last, best.largest,      best.smallest};
 }
 
+bool RangeIndex::MissingIn(std::size_t from, std::size_t to) const {
+    if (from > to || missing_.empty()) {
+        return false;
+    }
+    const auto it = std::lower_bound(missing_.begin(), missing_.end(), from);
+    return it != missing_.end() && *it <= to;
+}
+
 void RangeIndex::Prefetch(std::size_t k) const {
     // The two lowest levels: the higher ones are few and stay in the cache.
     constexpr std::size_t kLine = 64;
@@ -204,7 +227,7 @@ double RangeIndex::BytesPerSample() const {
     if (size_ == 0) {
         return 0;
     }
-    std::size_t bytes = 0;
+    std::size_t bytes = missing_.capacity() * sizeof(std::size_t);
     for (const std::vector<Node>& nodes : levels_) {
         bytes += nodes.capacity() * sizeof(Node);
     }

@@ -3,7 +3,8 @@
 // at each level above, every node keeping its extremes and their sample indices. A query takes at
 // most fifteen pieces on each side at each level, so it costs O(log n) whatever the run's length,
 // and reads the values only at its two ends. Built once per data set; samples appended later are
-// taken in by updating the last node of each level.
+// taken in by updating the last node of each level. A missing value (NaN) takes no part in any
+// extreme; its place is kept in a list, so that a curve can break there.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,8 @@
 class RangeIndex {
   public:
     // The extremes of a run as 0-based sample indices. Of equal values (compared with ==, so that
-    // -0 and 0 are equal) both the earliest and the latest sample are named.
+    // -0 and 0 are equal) both the earliest and the latest sample are named. Missing values are
+    // passed over; a run of nothing but missing values has NaN extremes (HasValue() false).
     struct Extremes {
         std::size_t largest_first = 0;
         std::size_t largest_last = 0;
@@ -21,6 +23,8 @@ class RangeIndex {
         std::size_t smallest_last = 0;
         double largest = 0;  // the values themselves
         double smallest = 0;
+
+        bool HasValue() const { return largest == largest; }
     };
 
     RangeIndex() = default;
@@ -33,13 +37,14 @@ class RangeIndex {
 
     // How many values are indexed.
     std::size_t Size() const { return size_; }
-    // Whether an indexed value is not a number: such values have no place in an order, so the
-    // answers would not match a walk over the samples; callers walk instead.
-    bool HasNaN() const { return nan_count_ != 0; }
-    // Whether the index answers for this column: all of it indexed and every value a number.
-    bool Answers(const std::vector<double>& values) const {
-        return size_ == values.size() && nan_count_ == 0;
-    }
+    // Whether an indexed value is missing (not a number).
+    bool HasNaN() const { return !missing_.empty(); }
+    // The 0-based places of the missing values, ascending.
+    const std::vector<std::size_t>& Missing() const { return missing_; }
+    // Whether a value of values[from..to] (inclusive) is missing; false when from > to.
+    bool MissingIn(std::size_t from, std::size_t to) const;
+    // Whether the index answers for this column: all of it indexed.
+    bool Answers(const std::vector<double>& values) const { return size_ == values.size(); }
     // Changes with every Build, never with Extend (appending leaves the indexed values as they
     // are), so that a result worked out over indexed samples can be kept until it changes.
     std::uint64_t Stamp() const { return stamp_; }
@@ -72,6 +77,6 @@ class RangeIndex {
     // levels_[l]; the last level holds one node.
     std::vector<std::vector<Node>> levels_;
     std::size_t size_ = 0;
-    std::size_t nan_count_ = 0;
+    std::vector<std::size_t> missing_;
     std::uint64_t stamp_ = 0;
 };

@@ -91,32 +91,83 @@ bool IsTemperature(int kind) {
 }
 
 double CelsiusOf(double value, bool fahrenheit) {
-    return fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value;
+    if (!fahrenheit) {
+        return value;
+    }
+    const double celsius = (value - 32.0) * 5.0 / 9.0;
+    // Past about 1e307 the product overflows where the quotient does not.
+    return std::isfinite(celsius) ? celsius : (value - 32.0) / 9.0 * 5.0;
 }
 
-// The MKT in Celsius of values[0..n) (in Fahrenheit when `fahrenheit`), given the index of the
-// first highest finite value and the lowest finite value. The sum of exp(a_i), a_i = -k / T_i, is
-// taken as exp(a_max) * (1 + rest), rest = the sum of exp(a_i - a_max) over every other sample,
-// each term in (0, 1]; then -ln(mean) = -a_max - log1p(rest) + ln(count).
+// (1 - exp(-z)) / z for z >= 0, without losing digits as z goes to 0 (where it is 1 - z/2).
+double OneLessExpOver(double z) {
+    return z < 1e-5 ? 1.0 - z / 2.0 + z * z / 6.0 : -std::expm1(-z) / z;
+}
+
+// -ln(1 - w) / w for 0 <= w <= 1/2, without losing digits as w goes to 0 (where it is 1 + w/2).
+double LogOneLessOver(double w) {
+    return w < 1e-5 ? 1.0 + w / 2.0 + w * w / 3.0 : -std::log1p(-w) / w;
+}
+
+// The MKT in Celsius of the finite values of values[0..n) (in Fahrenheit when `fahrenheit`),
+// given the index of the first highest finite value, the lowest finite value and their count.
+//
+// With x_i = 1 / T_i (T in kelvin), m the smallest x (the highest temperature) and d_i = x_i - m:
+//   -ln((1/n) sum exp(-k x_i)) = k m + L,   L = -ln((1/n) sum exp(-k d_i)),   0 <= L <= ln n,
+//   MKT = k / (k m + L) = 1 / (m + L / k).
+// Both terms of the sum are at least 0, so nothing cancels, and no exponential overflows or
+// underflows to a wrong answer. L / k is taken one of two ways, each exact where it is used:
+// - while the mean of exp(-k d) is at least 1/2: with S the mean of (1 - exp(-k d_i)) / k (each
+//   term d_i to first order), L / k = -ln(1 - k S) / k. As k goes to 0 this tends to the mean of
+//   d, and the MKT to 1 / (mean of x), the harmonic mean of the kelvin temperatures (for a
+//   narrow spread as good as their plain mean), with no digit lost however small k is;
+// - otherwise (a large k), L = ln n - ln(sum exp(-k d_i)), whose sum lies between 1 and n/2.
+// A k too large for a double gives the highest temperature, the limit as k grows. The result is
+// kept between the lowest and the highest temperature, which the rounding of its last digits
+// could otherwise leave by a hair.
 std::optional<double> MktCelsius(const double* values, std::size_t n, bool fahrenheit,
                                  std::size_t highest, double lowest, std::size_t count,
                                  double activation_energy) {
-    if (count == 0 || CelsiusOf(lowest, fahrenheit) + kZeroCelsiusInKelvin <= 0 ||
-        !(activation_energy > 0) || !std::isfinite(activation_energy)) {
+    const double lowest_c = CelsiusOf(lowest, fahrenheit);
+    if (count == 0 || !(lowest_c + kZeroCelsiusInKelvin > 0) || !(activation_energy > 0) ||
+        !std::isfinite(activation_energy)) {
         return std::nullopt;
     }
-    const double k = activation_energy * 1000.0 / kGasConstant;  // dH / R, in kelvin
-    const double k_over_max = k / (CelsiusOf(values[highest], fahrenheit) + kZeroCelsiusInKelvin);
-    double rest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = values[i];
-        if (i == highest || !std::isfinite(v)) {
-            continue;
-        }
-        rest += std::exp(k_over_max - k / (CelsiusOf(v, fahrenheit) + kZeroCelsiusInKelvin));
+    const double highest_c = CelsiusOf(values[highest], fahrenheit);
+    const double k = activation_energy * (1000.0 / kGasConstant);  // dH / R, in kelvin
+    if (!std::isfinite(k) || !std::isfinite(highest_c)) {
+        return highest_c;
     }
-    const double denominator = k_over_max - std::log1p(rest) + std::log(static_cast<double>(count));
-    return k / denominator - kZeroCelsiusInKelvin;
+    const double m = 1.0 / (highest_c + kZeroCelsiusInKelvin);
+    const auto distance = [&](double v) {
+        return std::max(0.0, 1.0 / (CelsiusOf(v, fahrenheit) + kZeroCelsiusInKelvin) - m);
+    };
+    const auto count_d = static_cast<double>(count);
+    double s = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isfinite(values[i])) {
+            // (1 - exp(-k d)) / k, which is 1 / k once k d is past what a double holds.
+            const double d = distance(values[i]);
+            const double z = k * d;
+            s += std::isinf(z) ? 1.0 / k : d * OneLessExpOver(z);
+        }
+    }
+    s /= count_d;
+    double l_over_k = 0;
+    if (k * s <= 0.5) {
+        l_over_k = s * LogOneLessOver(k * s);
+    } else {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isfinite(values[i])) {
+                const double d = distance(values[i]);
+                sum += d == 0 ? 1.0 : std::exp(-k * d);
+            }
+        }
+        l_over_k = (std::log(count_d) - std::log(sum)) / k;
+    }
+    const double mkt = 1.0 / (m + l_over_k) - kZeroCelsiusInKelvin;
+    return std::clamp(mkt, lowest_c, highest_c);
 }
 
 enum class Side { kIn, kAbove, kBelow };
@@ -233,7 +284,8 @@ void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t 
     a.maximum_date = data.dates[e.highest];
     a.minimum = values[e.lowest];
     a.minimum_date = data.dates[e.lowest];
-    a.average = e.sum / static_cast<double>(a.sample_count);
+    const auto count = static_cast<double>(a.sample_count);
+    a.average = e.sum / count;
     double squares = 0;
     for (std::size_t i = 0; i < have; ++i) {
         const double v = values[i];
@@ -242,13 +294,36 @@ void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t 
             squares += d * d;
         }
     }
-    a.standard_deviation = std::sqrt(squares / static_cast<double>(a.sample_count));
+    a.standard_deviation = std::sqrt(squares / count);
+    if (!std::isfinite(a.average) || !std::isfinite(a.standard_deviation)) {
+        // Values so large that their sum or their squared deviations overflow (near 1e300): the
+        // same two passes over the values scaled by a power of two to below 1, scaled back.
+        int exponent = 0;
+        std::frexp(std::max(std::fabs(a.maximum), std::fabs(a.minimum)), &exponent);
+        double sum = 0;
+        for (std::size_t i = 0; i < have; ++i) {
+            if (std::isfinite(values[i])) {
+                sum += std::ldexp(values[i], -exponent);
+            }
+        }
+        const double average = sum / count;
+        double scaled_squares = 0;
+        for (std::size_t i = 0; i < have; ++i) {
+            if (std::isfinite(values[i])) {
+                const double d = std::ldexp(values[i], -exponent) - average;
+                scaled_squares += d * d;
+            }
+        }
+        a.average = std::ldexp(average, exponent);
+        a.standard_deviation = std::ldexp(std::sqrt(scaled_squares / count), exponent);
+    }
     if (IsTemperature(channel.kind)) {
         const bool fahrenheit = channel.kind == kKindTemperatureF;
         const std::optional<double> mkt = MktCelsius(values, have, fahrenheit, e.highest, a.minimum,
                                                      a.sample_count, limits.activation_energy);
         if (mkt) {
-            a.mean_kinetic_temperature = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
+            const double own = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
+            a.mean_kinetic_temperature = std::clamp(own, a.minimum, a.maximum);
         }
     }
 }

@@ -20,9 +20,15 @@
 //
 // MKT = (dH / R) / (-ln((1/n) sum exp(-dH / (R T_i)))), T_i in kelvin (a Fahrenheit channel's
 // values are turned into Celsius first; the result is in the channel's own unit). Each finite
-// sample counts once, whatever its interval: the formula is unweighted by time. The sum is taken
-// relative to its largest term (that of the highest temperature), so it neither overflows nor
-// underflows for any spread or sample count.
+// sample counts once, whatever its interval: the formula is unweighted by time. It is worked out
+// relative to the highest temperature, in a form in which nothing cancels, so that it is exact for
+// every positive dH a double holds and any spread or sample count: it lies between the lowest
+// and the highest value, tends to the harmonic mean of the kelvin temperatures as dH goes to 0
+// and to the highest temperature as dH grows.
+//
+// Average and spread are worked out again on values scaled by a power of two where their sum or
+// their squared deviations would overflow (values near 1e300), so they are finite whenever the
+// values are.
 #pragma once
 
 #include <cstddef>

@@ -7,5 +7,6 @@
 
 #include "common/DataSet.h"
 
-// Over samples first..last (0-based, inclusive). Ties name the earliest sample.
+// Over samples first..last (0-based, inclusive). Ties name the earliest sample. Missing values
+// are left out; a channel none of whose values in the range is there shows "—" for each figure.
 QString RangeStatisticsText(const DataSet& data, std::size_t first, std::size_t last);

@@ -21,6 +21,7 @@
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/Identity.h"
+#include "dataview/DataSetInfo.h"
 #include "print/ReportGraph.h"
 #include "print/ReportSheet.h"
 #include "print/ReportTexts.h"
@@ -102,6 +103,16 @@ enum Key : int {
     kNoSamples = 399,
 };
 
+// The catalogue keys of the forced dates' label and of the note on the figures, and how many
+// runs of them the report names.
+constexpr int kForcedLabel = 222;
+constexpr int kForcedNote = 229;
+constexpr std::size_t kListedForcedRuns = 3;
+
+QString ForcedLabel(int language) {
+    return MessageText(language, kForcedLabel);
+}
+
 // Everything the blocks draw from.
 struct Context {
     const DataSet& data;
@@ -161,11 +172,18 @@ void AddInformation(const Context& c, std::vector<Block>& blocks) {
                                     .arg(static_cast<qulonglong>(data.SampleCount()))
                                     .arg(static_cast<qulonglong>(c.analysis.gap_count))},
     };
-    for (const auto& [label, value] : lines) {
+    std::vector<std::pair<QString, QString>> all = lines;
+    if (!data.forced_dates.empty()) {
+        // The samples whose dates were forced into order, and that the figures rest on them.
+        all.emplace_back(ForcedLabel(language),
+                         ForcedDatesText(data.forced_dates, language, kListedForcedRuns));
+        all.emplace_back(QString(), MessageText(language, kForcedNote));
+    }
+    for (const auto& [label, value] : all) {
         blocks.push_back({kRow, 0, [label, value](ReportSheet& sheet, double y) {
                               sheet.SetFontPoints(kBodyPoints);
-                              sheet.Text(kLeft, y, label);
-                              sheet.Text(kLeft + 38.0, y, value, kRight - kLeft - 38.0);
+                              sheet.TextFitted(kLeft, y, label, 37.0);
+                              sheet.TextFitted(kLeft + 38.0, y, value, kRight - kLeft - 38.0);
                           }});
     }
     blocks.push_back({4.0, 0, [](ReportSheet&, double) {}});
@@ -191,8 +209,9 @@ std::vector<TableRow> TableRows(const Context& c, std::size_t first, std::size_t
     const auto a = [&](std::size_t ch) -> const ChannelAnalysis& {
         return c.analysis.channels[ch];
     };
+    // A channel without a value has no figures.
     const auto have = [&](std::size_t ch, const QString& text) {
-        return a(ch).sample_count > 0 ? text : QStringLiteral("-");
+        return a(ch).sample_count > 0 ? text : ReportTexts::NoFigure();
     };
     const QString date_label = QStringLiteral("  ") + ColumnTitle(language, kKindDate);
     std::vector<TableRow> rows = {
@@ -268,10 +287,11 @@ void DrawTable(ReportSheet& sheet, double y, const std::vector<TableRow>& rows,
     sheet.Line(kLeft, y, right, y);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const double top = y + kRow * static_cast<double>(r);
-        sheet.Text(kLeft + 1.0, top + pad, rows[r].first, kLabelColumn - 2.0);
+        // Never cut: a cell too wide for its column is drawn smaller.
+        sheet.TextFitted(kLeft + 1.0, top + pad, rows[r].first, kLabelColumn - 2.0);
         for (std::size_t k = 0; k < rows[r].second.size(); ++k) {
             const double x = kLeft + kLabelColumn + column * static_cast<double>(k);
-            sheet.Text(x + 1.5, top + pad, rows[r].second[k], column - 2.5);
+            sheet.TextFitted(x + 1.5, top + pad, rows[r].second[k], column - 2.5);
         }
         // A heavier rule under the channel names.
         sheet.Line(kLeft, top + kRow, right, top + kRow, r == 0 ? 0.35 : 0.1);
@@ -333,8 +353,8 @@ void AddExcursionList(const Context& c, std::vector<Block>& blocks) {
                              const double right = column + 1 < kListColumns.size()
                                                       ? kListColumns[column + 1]
                                                       : kRight - kLeft;
-                             sheet.Text(kLeft + kListColumns[column] + 1.0, y + pad, cells[k],
-                                        right - kListColumns[column] - 2.0);
+                             sheet.TextFitted(kLeft + kListColumns[column] + 1.0, y + pad, cells[k],
+                                              right - kListColumns[column] - 2.0);
                          }
                          if (rule_above) {
                              sheet.Line(kLeft, y, kRight, y, 0.2);

@@ -137,7 +137,7 @@ void DrawLimit(ReportSheet& sheet, const Map& m, double value, const QString& la
     p.drawLine(QPointF(m.plot.left(), y), QPointF(m.plot.right(), y));
     // The label above the line's right end, on white so that the curve does not hide it.
     sheet.SetFontPoints(kLabelPoints);
-    const QString text = label + u' ' + ReportTexts::Figure(value);
+    const QString text = label + u' ' + ReportTexts::LimitFigure(value);
     const double width = sheet.Width(text);
     const double top = y / k - sheet.LineHeight() - 0.3;
     const double right = m.plot.right() / k - 1.0;

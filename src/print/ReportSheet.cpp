@@ -39,6 +39,25 @@ void ReportSheet::Text(double x, double y, const QString& text, double room) {
     SearchableFace::DrawText(p_, At(x, y) + QPointF(0, metrics_.ascent()), shown);
 }
 
+void ReportSheet::TextFitted(double x, double y, const QString& text, double room) {
+    const double width = Width(text);
+    if (room <= 0 || width <= room) {
+        Text(x, y, text);
+        return;
+    }
+    const double points = font_.pointSizeF();
+    const double line = LineHeight();
+    // A text's width follows its point size closely; a step or two more covers the hinting.
+    double smaller = points * room / width;
+    SetFontPoints(smaller);
+    for (int step = 0; step < 8 && Width(text) > room; ++step) {
+        smaller *= 0.97;
+        SetFontPoints(smaller);
+    }
+    Text(x, y + (line - LineHeight()) / 2, text);
+    SetFontPoints(points);
+}
+
 void ReportSheet::TextRight(double x, double y, const QString& text) {
     Text(x - Width(text), y, text);
 }

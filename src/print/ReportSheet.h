@@ -33,6 +33,9 @@ class ReportSheet {
     // The text with its top at y, starting at x; right-aligned to x; centred on x. Given a
     // room (mm), a text wider than it is cut short with "…".
     void Text(double x, double y, const QString& text, double room = 0);
+    // The text with its top at y in the room (mm) from x, never cut: a text wider than the room
+    // is drawn in a smaller font, as large as fits, centred on the line it would have taken.
+    void TextFitted(double x, double y, const QString& text, double room);
     void TextRight(double x, double y, const QString& text);
     void TextCentred(double x, double y, const QString& text);
 

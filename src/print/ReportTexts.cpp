@@ -2,6 +2,7 @@
 #include "print/ReportTexts.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/Format.h"
 #include "text/LangageSet.h"
@@ -30,12 +31,34 @@ QString Text(int language, int key) {
     return MessageText(language, key);
 }
 
+QString NoFigure() {
+    return QStringLiteral("—");
+}
+
 QString Figure(double value) {
-    return FormatNumber(value, FigurePattern());
+    return std::isfinite(value) ? FormatNumber(value, FigurePattern()) : NoFigure();
 }
 
 double RoundedFigure(double value) {
-    return Figure(value).toDouble();
+    return std::isfinite(value) ? FormatNumber(value, FigurePattern()).toDouble()
+                                : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString LimitFigure(double value) {
+    if (!std::isfinite(value)) {
+        return NoFigure();
+    }
+    // The fewest decimals, from two on, whose text reads back as the value does to 15 digits.
+    const double wanted = QString::number(value, 'g', 15).toDouble();
+    QString pattern = FigurePattern();
+    for (int decimals = 2; decimals <= 20; ++decimals) {
+        const QString text = FormatNumber(value, pattern);
+        if (text.toDouble() == wanted) {
+            return text;
+        }
+        pattern += u'0';
+    }
+    return QString::number(value, 'g', 15);
 }
 
 QString Duration(double seconds) {
@@ -49,7 +72,8 @@ QString Duration(double seconds) {
 }
 
 double RoundedSeconds(double seconds) {
-    return FormatNumber(seconds, u"0.000").toDouble();
+    return std::isfinite(seconds) ? FormatNumber(seconds, u"0.000").toDouble()
+                                  : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString Percent(double share) {
@@ -65,7 +89,7 @@ QString DateText(double day_number) {
 }
 
 QString LimitText(int language, const std::optional<double>& limit) {
-    return limit ? Figure(*limit) : Text(language, kNone);
+    return limit ? LimitFigure(*limit) : Text(language, kNone);
 }
 
 QString VerdictText(int language, LimitVerdict verdict) {

@@ -35,6 +35,25 @@ constexpr std::array kEntries = {
     CatalogueEntry{219, "縦スクロール", "Vertical scroll"},
     CatalogueEntry{220, "グラフのスクロール", "Graph scroll"},
     CatalogueEntry{221, "グラフと一覧", "Graph and list"},
+    // Samples whose dates were forced into order, as the open, inspect and the report name them:
+    // the label, one run of samples (%1–%2 the sample numbers, %3–%4 the file's lines; a single
+    // sample, and runs without lines), the runs not listed, the whole sentence (%1 the number of
+    // samples, %2 the runs) and the report's note on its figures.
+    CatalogueEntry{222, "日時の並べ替え", "Dates forced into order"},
+    CatalogueEntry{223, "%1–%2 番目（%3–%4 行目）", "samples %1–%2 (lines %3–%4)"},
+    CatalogueEntry{224, "%1 番目（%2 行目）", "sample %1 (line %2)"},
+    CatalogueEntry{225, "%1–%2 番目", "samples %1–%2"},
+    CatalogueEntry{226, "%1 番目", "sample %1"},
+    CatalogueEntry{227, "ほか %1 か所", "and %1 more"},
+    CatalogueEntry{228,
+                   "%1 点の日時が前の点より前（または 1899/12/30–2100/01/01 の外）のため、"
+                   "順に並ぶ日時に置き換えました: %2",
+                   "%1 samples were dated before an earlier sample (or outside "
+                   "1899/12/30–2100/01/01) and were given the date that keeps the order: %2"},
+    CatalogueEntry{229, "期間、時間と逸脱は置き換えた日時にもとづきます",
+                   "The period, the times and the excursions rest on these forced dates"},
+    // Why a file handed to the main window did not open, when its name says it is no data file.
+    CatalogueEntry{230, "ファイル名に .csv がありません", "the name does not contain .csv"},
 };
 
 }  // namespace

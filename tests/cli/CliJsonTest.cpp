@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 #include "cli/CliJson.h"
 #include "common/DayNumber.h"
@@ -302,7 +303,8 @@ TEST(CliJsonSummary, AnalysisKeysComeBesideTheSummary) {
     EXPECT_EQ(t["verdict"], "out");
 
     const QJsonObject h = channels["humidity"].toObject();
-    EXPECT_EQ(h["limits"]["lower"], 2.68);
+    // A limit keeps the digits it was given (it used to be rounded to 2.68).
+    EXPECT_EQ(h["limits"]["lower"], 2.675);
     EXPECT_EQ(h["excursions"], 0);
     EXPECT_TRUE(h["longest_excursion_seconds"].isNull());
     EXPECT_TRUE(h["mean_kinetic_temperature"].isNull());
@@ -311,6 +313,102 @@ TEST(CliJsonSummary, AnalysisKeysComeBesideTheSummary) {
     AddAnalysis(o, data, {}, AnalyseRecord(data, {}));
     EXPECT_EQ(o.value("channels")["humidity"]["verdict"], "none");
     EXPECT_TRUE(o.value("channels")["humidity"]["limits"]["lower"].isNull());
+}
+
+// Two columns with one title used to share one key, and the second replaced the first: each
+// keeps its own key ("_2", "_3" after the kind's), in the summary and in the analysis.
+TEST(CliJsonSummary, TwoColumnsWithOneTitleKeepBoth) {
+    DataSet data;
+    data.dates = {1.0, 1.0 + 10.0 / 86400};
+    data.channels = {{kKindTemperatureC, {20.0, 21.0}},
+                     {kKindTemperatureC, {30.0, 31.0}},
+                     {kKindHumidity, {40.0, 41.0}},
+                     {kKindTemperatureC, {-5.0, kMissingValue}}};
+    EXPECT_EQ(ChannelKeys(data), (std::vector<QString>{"temperature_c", "temperature_c_2",
+                                                       "humidity", "temperature_c_3"}));
+    QJsonObject o = SummaryObject(data, QString());
+    std::vector<ChannelLimits> limits(4);
+    limits[1].upper = 30.5;
+    AddAnalysis(o, data, limits, AnalyseRecord(data, limits));
+    const QJsonObject channels = o.value("channels").toObject();
+    EXPECT_EQ(channels.keys(),
+              (QStringList{"humidity", "temperature_c", "temperature_c_2", "temperature_c_3"}));
+    EXPECT_EQ(channels["temperature_c"]["max"], 21.0);
+    EXPECT_EQ(channels["temperature_c_2"]["max"], 31.0);
+    EXPECT_EQ(channels["temperature_c_2"]["limits"]["upper"], 30.5);
+    EXPECT_EQ(channels["temperature_c_2"]["excursions"], 1);
+    EXPECT_EQ(channels["temperature_c_3"]["max"], -5.0);
+    EXPECT_EQ(channels["temperature_c_3"]["values_left_out"], 1);
+    // A key a column of its own kind already holds is passed over.
+    data.channels = {{99, {1.0, 2.0}}, {99, {1.0, 2.0}}, {99, {1.0, 2.0}}};
+    EXPECT_EQ(ChannelKeys(data), (std::vector<QString>{"kind_99", "kind_99_2", "kind_99_3"}));
+}
+
+// A blank cell used to be a 0 reading in every figure: missing values are left out and counted,
+// a channel without any value has null figures, and a figure that is not a number is null, never
+// 0 (an MKT or a spread that did not come out, a median of no interval).
+TEST(CliJsonSummary, MissingValuesAndFiguresThatAreNotNumbers) {
+    const LocalZone zone("UTC0");
+    DataSet data;
+    const double start = DayNumberFromParts(2026, 12, 13, 11, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        data.dates.push_back(start + i * 10.0 / 86400.0);
+    }
+    data.channels = {{kKindTemperatureC, {kMissingValue, 22.5, kMissingValue, 21.5}},
+                     {kKindHumidity, std::vector<double>(4, kMissingValue)}};
+    QJsonObject o = SummaryObject(data, QString());
+    const QJsonObject t = o.value("channels")["temperature_c"].toObject();
+    EXPECT_EQ(t["min"], 21.5);
+    EXPECT_EQ(t["min_at"], "2026-12-13T11:00:30+00:00");
+    EXPECT_EQ(t["max"], 22.5);
+    EXPECT_EQ(t["average"], 22.0);
+    const QJsonObject h = o.value("channels")["humidity"].toObject();
+    for (const char* key : {"max", "max_at", "min", "min_at", "average"}) {
+        EXPECT_TRUE(h[key].isNull()) << key;
+    }
+    std::vector<ChannelLimits> limits(2);
+    limits[0].lower = 22.0;
+    AddAnalysis(o, data, limits, AnalyseRecord(data, limits));
+    const QJsonObject ta = o.value("channels")["temperature_c"].toObject();
+    EXPECT_EQ(ta["values_left_out"], 2);
+    EXPECT_EQ(ta["excursions_below"], 1);
+    const QJsonObject ha = o.value("channels")["humidity"].toObject();
+    EXPECT_EQ(ha["values_left_out"], 4);
+    EXPECT_TRUE(ha["standard_deviation"].isNull());
+
+    RecordAnalysis odd = AnalyseRecord(data, limits);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    odd.channels[0].standard_deviation = std::numeric_limits<double>::infinity();
+    odd.channels[0].mean_kinetic_temperature = nan;
+    odd.median_interval_seconds = nan;
+    limits[0].activation_energy = nan;
+    AddAnalysis(o, data, limits, odd);
+    const QJsonObject tn = o.value("channels")["temperature_c"].toObject();
+    EXPECT_TRUE(tn["standard_deviation"].isNull());
+    EXPECT_TRUE(tn["mean_kinetic_temperature"].isNull());
+    EXPECT_TRUE(tn["activation_energy_kj_mol"].isNull());
+    EXPECT_TRUE(o.value("median_interval_seconds").isNull());
+}
+
+// The samples whose dates were forced into order used to go unsaid: the summary names them, with
+// sample numbers from 1 and the file's lines (null for samples from no file).
+TEST(CliJsonSummary, ForcedDatesWithSamplesAndLines) {
+    DataSet data;
+    data.dates = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+    data.channels = {{kKindTemperatureC, std::vector<double>(6, 20.0)}};
+    EXPECT_EQ(SummaryObject(data, QString()).value("forced_dates").toObject(),
+              (QJsonObject{{"samples", 0}, {"runs", QJsonArray()}}));
+    data.forced_dates = {{1, 3, 12, 15}, {5, 5, 0, 0}};
+    const QJsonObject forced = SummaryObject(data, QString()).value("forced_dates").toObject();
+    EXPECT_EQ(forced["samples"], 4);
+    const QJsonArray runs = forced["runs"].toArray();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].toObject(),
+              (QJsonObject{
+                  {"first_sample", 2}, {"last_sample", 4}, {"first_line", 12}, {"last_line", 15}}));
+    EXPECT_EQ(runs[1]["first_sample"], 6);
+    EXPECT_TRUE(runs[1]["first_line"].isNull());
+    EXPECT_TRUE(runs[1]["last_line"].isNull());
 }
 
 // The failure object scripts read: the stable name of every failure, and its line or null.

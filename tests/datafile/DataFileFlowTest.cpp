@@ -12,8 +12,11 @@
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileFlow.h"
+#include "datafile/DataFileReader.h"
 #include "datafile/SaveNameRules.h"
 #include "platform/SettingsStore.h"
+#include "platform/ShiftJisCodec.h"
+#include "text/LangageSet.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ class DataFileFlowTest : public ::testing::Test {
     std::vector<DialogSeen> dialogs;
     QStringList questions;
     QStringList messages;
+    QStringList whys;  // what the menu's open flow said about each file that did not open
 };
 
 TEST_F(DataFileFlowTest, SaveWritesUnderTheNameTheRulesGive) {
@@ -201,6 +205,38 @@ TEST_F(DataFileFlowTest, ReplaceQuestionGuardsTheFileUnderTheAppendedName) {
     }
 }
 
+// The print dialog's PDF file: ".pdf" appended after the dialog, and then a file of that name is
+// asked about before the print replaces it (it used to be replaced without a word).
+TEST_F(DataFileFlowTest, PdfNameMadeLongerIsAskedAbout) {
+    const struct {
+        const char* typed;
+        bool existing;
+        std::deque<bool> answers;
+        bool asked;
+        bool chosen;
+    } cases[] = {
+        {"print_no", true, {false}, true, false},
+        {"print_yes", true, {true}, true, true},
+        {"print_new", false, {}, false, true},
+        {"typed_in_full.pdf", true, {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = Path(QString::fromUtf8(c.typed));
+        const QString final_path = typed.endsWith(".pdf") ? typed : typed + ".pdf";
+        if (c.existing) {
+            OtherFile(QFileInfo(final_path).fileName(), "%PDF-old");
+        }
+        questions.clear();
+        answers = c.answers;
+        chosen.push_back({typed});
+        const QString path = AskPdfFileName(nullptr, "print", Path("proposed.pdf"));
+        EXPECT_EQ(path, c.chosen ? final_path : QString());
+        EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(dialogs.back().filters, QStringList{"PDF (*.pdf)"});
+    }
+}
+
 TEST_F(DataFileFlowTest, CancelledOrFailedSaveWritesNothing) {
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
     const QString remembered = LoadDirPath(settings);
@@ -212,10 +248,10 @@ TEST_F(DataFileFlowTest, CancelledOrFailedSaveWritesNothing) {
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(saved, "unchanged");
 
-    // A write that fails (the folder is gone) says so.
+    // A write that fails (the folder is gone) says so, and why.
     chosen.push_back({Path("gone/name")});
     EXPECT_FALSE(SaveDataFileFlow(nullptr, settings, Recording(), &saved));
-    EXPECT_EQ(messages, QStringList{"ファイル保存できませんでした"});
+    EXPECT_EQ(messages, QStringList{"ファイル保存できませんでした（フォルダがありません）"});
     EXPECT_EQ(saved, "unchanged");
 }
 
@@ -264,15 +300,89 @@ TEST_F(DataFileFlowTest, MenuOpenFailsForCancelAndForFilesThatAreNotDataFiles) {
             chosen.push_back(c.chosen);
         }
         int windows = 0;
-        EXPECT_EQ(OpenDataFileFlow(nullptr, settings, [&windows](DataSet) { ++windows; }), c.opened)
+        QString why = QStringLiteral("unchanged");
+        EXPECT_EQ(OpenDataFileFlow(
+                      nullptr, settings, [&windows](DataSet) { ++windows; }, &why),
+                  c.opened)
             << c.what;
+        whys << why;
         EXPECT_EQ(windows, c.opened ? 1 : 0) << c.what;
         // The chosen file is remembered even when it cannot be opened.
         EXPECT_EQ(LoadDirPath(settings), c.remembered ? c.chosen.first() : Path("before.csv"))
             << c.what;
     }
-    // The caller shows the failure; the flow itself says nothing.
+    // The caller shows the failure; the flow itself says nothing, but tells why: the file, and
+    // the reader's reason with its line (nothing for a cancelled dialog).
     EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(whys.size(), 4);
+    EXPECT_EQ(whys[0], QString());
+    EXPECT_EQ(whys[1], u'"' + Path("upper.CSV") + QStringLiteral("\"\n") + MessageText(230));
+    EXPECT_EQ(whys[2], u'"' + Path("broken.csv") + QStringLiteral("\"\n") +
+                           DataFileFailureText({DataFileFailure::NoTitleLine, 0}, 0));
+    EXPECT_EQ(whys[3], QStringLiteral("unchanged"));
+}
+
+// Dates that go backwards used to be forced into order without a word: the file opens, and one
+// message names the samples and the lines whose dates were forced, the first few and a count.
+TEST_F(DataFileFlowTest, FileWithDatesForcedIntoOrderOpensAndSaysWhich) {
+    QByteArray bytes = EncodeShiftJis(u"番号,日時,温度[℃]\r\n");
+    for (int i = 0; i < 12; ++i) {
+        // Samples 2, 4, 6, ... go back one minute: each is a run of its own.
+        const int minute = i % 2 == 0 ? 10 + i : 10 + i - 2;
+        bytes += QByteArray(" ") + QByteArray::number(i + 1) +
+                 ",2024/05/01 10:" + QByteArray::number(minute).rightJustified(2, '0') +
+                 ":00,20\r\n";
+    }
+    const QString path = OtherFile("back.csv", bytes);
+    chosen.push_back({path});
+    int windows = 0;
+    ASSERT_TRUE(OpenDataFileFlow(nullptr, settings, [&windows](DataSet data) {
+        ++windows;
+        EXPECT_EQ(data.forced_dates.size(), 6u);
+    }));
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(messages.size(), 1);
+    const QString& text = messages[0];
+    EXPECT_TRUE(text.startsWith(u'"' + path + QStringLiteral("\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("6 点"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 番目（3 行目）"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("6 番目（7 行目）"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("8 番目"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ほか 3 か所"))) << text.toStdString();
+
+    // Dropped, it opens too, and says the same.
+    messages.clear();
+    OpenDataFiles(QStringList{path}, [&windows](DataSet) { ++windows; });
+    EXPECT_EQ(windows, 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], text);
+}
+
+// Files handed over by a second start used to be dropped without a word when they did not open:
+// those are told in one message, each with why; dropped files stay silent.
+TEST_F(DataFileFlowTest, NamedFilesThatDoNotOpenAreToldDroppedOnesAreNot) {
+    const QString good = DataFile("good.csv");
+    const QString broken = OtherFile("broken.csv", EncodeShiftJis(u"番号,日時\r\n"));
+    const QString text = OtherFile("notes.txt", "text\r\n");
+    const QString missing = Path("missing.csv");
+    int windows = 0;
+    const auto open = [&windows](DataSet) { ++windows; };
+    OpenDataFiles({{good, true}, {broken, true}, {text, true}, {missing, false}}, open, nullptr);
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("1 行目"))) << messages[0].toStdString();
+    const QString expected =
+        MessageText(57) + QStringLiteral("\n\n\"") + broken + QStringLiteral("\"\n") +
+        DataFileFailureText({DataFileFailure::NoValueColumn, 1}, 0) + QStringLiteral("\n\n\"") +
+        text + QStringLiteral("\"\n") + MessageText(230);
+    EXPECT_EQ(messages[0], expected);
+
+    messages.clear();
+    OpenDataFiles({{broken, false}, {missing, false}}, open, nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    OpenDataFiles({{good, true}}, open, nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(windows, 2);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "common/DataSet.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
 #include "datafile/DataFileCells.h"
@@ -59,9 +61,25 @@ TEST(SampleCellReader, NumbersAsTheGeneralReaderReadsThem) {
     SampleCellReader reader;
     for (const char* cell : cells) {
         const double fast = reader.Number(cell);
-        const double general = LeadingNumber(std::string_view(cell));
+        // A cell without a number is missing, where the general reader gives 0.
+        const double general =
+            HasLeadingNumber(cell) ? LeadingNumber(std::string_view(cell)) : kMissingValue;
         EXPECT_TRUE(SameBits(fast, general) || (std::isnan(fast) && std::isnan(general)))
             << cell << ": " << fast << " " << general;
+    }
+}
+
+// A cell read as 0 when it held no number made a reading up; which cells hold one.
+TEST(HasLeadingNumber, ADigitAfterBlanksASignAndAPoint) {
+    const struct {
+        const char* cell;
+        bool number;
+    } cases[] = {{"0", true},    {"-0", true},   {" 12.5x", true}, {"+5", true},   {"-.5", true},
+                 {".5", true},   {"1 2", true},  {"- 5", true},    {"5分", true},  {"", false},
+                 {"   ", false}, {"abc", false}, {"-", false},     {".", false},   {"-.", false},
+                 {"--5", false}, {"e5", false},  {"nan", false},   {"inf", false}, {"１２", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasLeadingNumber(c.cell), c.number) << c.cell;
     }
 }
 
@@ -103,6 +121,7 @@ void ExpectSameOutcome(const Outcome& parts, const Outcome& one, const std::stri
         ExpectSameBits(a.channels[c].values, b.channels[c].values, what + " values");
     }
     EXPECT_EQ(a.date_title, b.date_title) << what;
+    EXPECT_EQ(a.forced_dates, b.forced_dates) << what;
     EXPECT_EQ(a.marks, b.marks) << what;
     EXPECT_EQ(a.data_form_type, b.data_form_type) << what;
     EXPECT_EQ(a.hard_stat, b.hard_stat) << what;
@@ -194,6 +213,13 @@ TEST(ReadDataFileBytes, PartsReadAsOnePart) {
          ShapedFile(kLong, {{1999, infinite}, {1001, not_a_date}, {2200, no_date}})},
         {"long, failure on the last line", ShapedFile(kLong, {{kLong - 1, no_date}})},
     };
+    // The shapes hold missing values and dates that go back, which the parts must name alike.
+    const Outcome shapes = ReadInParts(whole, 1);
+    ASSERT_TRUE(shapes.result);
+    EXPECT_FALSE(shapes.result->forced_dates.empty());
+    EXPECT_TRUE(std::any_of(shapes.result->channels[2].values.begin(),
+                            shapes.result->channels[2].values.end(),
+                            [](double v) { return IsMissing(v); }));
     for (const auto& file : files) {
         const Outcome one = ReadInParts(file.bytes, 1);
         const auto lines = static_cast<std::size_t>(file.bytes.count('\r'));

@@ -299,25 +299,100 @@ TEST_F(ReadDataFileTest, TheLastDateColumnIsUsed) {
     EXPECT_EQ(data->dates, std::vector<double>{DayNumberFromParts(2019, 1, 11, 9, 5, 0)});
 }
 
-TEST_F(ReadDataFileTest, ValueCellsReadAsLeadingNumbers) {
+// The same values, a missing one matching a missing one.
+::testing::AssertionResult SameValues(const std::vector<double>& got,
+                                      const std::vector<double>& want) {
+    bool same = got.size() == want.size();
+    for (std::size_t i = 0; same && i < got.size(); ++i) {
+        same = IsMissing(want[i]) ? IsMissing(got[i]) : got[i] == want[i];
+    }
+    if (same) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure() << "got";
+    for (const double v : got) {
+        failure << ' ' << v;
+    }
+    return failure;
+}
+
+const double kMissing = kMissingValue;
+
+// A cell without a number used to read as 0: a blank temperature became a 0.00 reading.
+TEST_F(ReadDataFileTest, ValueCellsReadAsLeadingNumbersAndCellsWithoutOneAreMissing) {
     const struct {
         const char* cell;
         double value;
-    } cases[] = {{"12.5x", 12.5}, {"abc", 0},  {" -3.25 ", -3.25}, {"1e3", 1000},
-                 {"", 0},         {"１２", 0}, {"5分", 5}};
+    } cases[] = {{"12.5x", 12.5}, {" -3.25 ", -3.25}, {"1e3", 1000},      {"5分", 5},
+                 {"0", 0},        {"-.5", -0.5},      {"1 2", 12},        {"abc", kMissing},
+                 {"", kMissing},  {"  ", kMissing},   {"１２", kMissing}, {"-", kMissing},
+                 {".", kMissing}, {"e5", kMissing},   {"nan", kMissing}};
     for (const auto& c : cases) {
         const QByteArray row =
-            QByteArray(" 1,2019/01/11,") + EncodeShiftJis(QString::fromUtf8(c.cell));
-        const auto data = Read(CrLfLines({"番号,日時,温度[℃]"}) + row + "\r\n");
+            QByteArray(" 1,2019/01/11,") + EncodeShiftJis(QString::fromUtf8(c.cell)) + ",1";
+        const auto data = Read(CrLfLines({"番号,日時,温度[℃],湿度[%RH]"}) + row + "\r\n");
         ASSERT_TRUE(data) << c.cell;
-        EXPECT_EQ(data->channels[0].values, std::vector<double>{c.value}) << c.cell;
+        EXPECT_TRUE(SameValues(data->channels[0].values, {c.value})) << c.cell;
     }
 }
 
-TEST_F(ReadDataFileTest, MissingValueCellReadsAsZero) {
-    const auto data = Read(CrLfLines({"番号,日時,温度[℃],湿度[%RH]", " 1,2019/01/11,21.5"}));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->channels[1].values, std::vector<double>{0});
+// A row with fewer cells than the title line used to give 0 for the cells it does not have.
+TEST_F(ReadDataFileTest, CellsARowDoesNotHaveAreMissing) {
+    const QByteArray bytes =
+        CrLfLines({"番号,日時,温度[℃],湿度[%RH],露点[℃]", " 1,2019/01/11,21.5",
+                   " 2,2019/01/11 0:00:10,,40", " 3,2019/01/11 0:00:20,22,41,9.5"});
+    for (const std::size_t parts : {1u, 2u, 5u}) {
+        const DataFileResult data = ReadDataFileBytes(bytes, "a.csv", {}, parts);
+        ASSERT_TRUE(data) << parts;
+        EXPECT_TRUE(SameValues(data->channels[0].values, {21.5, kMissing, 22})) << parts;
+        EXPECT_TRUE(SameValues(data->channels[1].values, {kMissing, 40, 41})) << parts;
+        EXPECT_TRUE(SameValues(data->channels[2].values, {kMissing, kMissing, 9.5})) << parts;
+    }
+    // A row whose date is missing still fails the read, whatever its values.
+    const auto no_date = Read(CrLfLines({"番号,日時,温度[℃]", " 1,,21.5"}));
+    ASSERT_FALSE(no_date);
+    EXPECT_EQ(no_date.error(), (DataFileError{DataFileFailure::DateMissing, 2}));
+}
+
+// Dates that go backwards used to be forced into order without a word: the reader names the
+// samples a window forces, with the lines of the file they are on.
+TEST_F(ReadDataFileTest, SamplesWhoseDatesAreForcedAreNamedWithTheirLines) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<ForcedDateRun> runs;
+    } cases[] = {
+        {"in order",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2024/05/01 10:00:00,1", " 2,2024/05/01 10:00:00,2",
+                    " 3,2024/05/01 10:00:10,3"}),
+         {}},
+        {"newest first, with a head",
+         CrLfLines({"ファイルデータ", "識別番号,0012", "", "番号,日時,温度[℃]",
+                    " 1,2024/05/01 10:00:30,1", " 2,2024/05/01 10:00:20,2",
+                    " 3,2024/05/01 10:00:10,3", " 4,2024/05/01 10:00:00,4"}),
+         {{1, 3, 6, 8}}},
+        {"one year mistyped",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2024/05/01 10:00:00,1", " 2,2027/05/01 10:00:10,2",
+                    " 3,2024/05/01 10:00:20,3", " 4,2024/05/01 10:00:30,4",
+                    " 5,2027/05/01 10:00:40,5"}),
+         {{2, 3, 4, 5}}},
+        {"blank lines and empty rows counted as lines, not as samples",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2024/05/01 10:00:10,1", "", ",,",
+                    " 2,2024/05/01 10:00:00,2", "", " 3,2024/05/01 10:00:20,3",
+                    " 4,2024/05/01 10:00:05,4"}),
+         {{1, 1, 5, 5}, {3, 3, 8, 8}}},
+        {"after the domain's end, and a lone one in the middle",
+         CrLfLines({"番号,日時,温度[℃]", " 1,2024/05/01 10:00:00,1", " 2,2150/01/01,2",
+                    " 3,2024/05/01 10:00:20,3"}),
+         {{1, 2, 3, 4}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t parts : {1u, 2u, 5u}) {
+            const DataFileResult data = ReadDataFileBytes(c.bytes, "a.csv", {}, parts);
+            ASSERT_TRUE(data) << c.name;
+            EXPECT_EQ(data->forced_dates, c.runs) << c.name << ", " << parts << " parts";
+        }
+    }
 }
 
 // Empty lines after the title line used to become samples dated 1899-12-30.
@@ -369,7 +444,7 @@ TEST_F(ReadDataFileTest, CutLastRowIsLeftOut) {
         {" 3,2019/01/11 9:05:20,23,42", 3, 42, true},
         {" 3,2019/01/11 9:05:20,23,42.", 3, 42, true},
         {" 3,2019/01/11 9:05:20,23,4.2e1 ", 3, 42, true},
-        {" 3,2019/01/11 9:05:20,23,x", 3, 0, true},
+        {" 3,2019/01/11 9:05:20,23,x", 3, kMissing, true},
         {" 3,2019/01/11 9:05:20,23,42,note", 3, 42, true},
     };
     for (const auto& c : cases) {
@@ -379,7 +454,7 @@ TEST_F(ReadDataFileTest, CutLastRowIsLeftOut) {
             continue;
         }
         EXPECT_EQ(cut->SampleCount(), c.samples) << c.last;
-        EXPECT_EQ(cut->channels[1].values.back(), c.humidity) << c.last;
+        EXPECT_TRUE(SameValues({cut->channels[1].values.back()}, {c.humidity})) << c.last;
         EXPECT_EQ(cut->channels[0].values[1], 22) << c.last;
         EXPECT_EQ(Read(whole + c.last + "\r\n").has_value(), c.reads_when_ended) << c.last;
     }

@@ -96,4 +96,27 @@ TEST(DataFileRoundTrip, MidnightWrittenAsTheDateAloneAndReadBack) {
     EXPECT_EQ(read->dates, data.dates);
 }
 
+// A missing value used to make the whole file unwritable (the writer refused it), and a cell
+// without a number read back as 0: it is written as an empty cell and read back missing.
+TEST(DataFileRoundTrip, MissingValuesWrittenEmptyAndReadBackMissing) {
+    TempFolder folder;
+    DataSet data = Recording({kKindTemperatureC, kKindHumidity}, 10, 0);
+    data.dates.resize(3);
+    data.channels[0].values = {21.5, kMissingValue, 22};
+    data.channels[1].values = {kMissingValue, kMissingValue, 40};
+    ASSERT_TRUE(WriteDataFile(folder.Path("gaps.csv"), data));
+    const QByteArray bytes = folder.Read("gaps.csv");
+    EXPECT_TRUE(bytes.contains("\r\n 1,2019/01/11 23:59:20,21.5,\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n 2,2019/01/11 23:59:30,,\r\n")) << bytes.toStdString();
+    const auto read = ReadDataFile(folder.Path("gaps.csv"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->SampleCount(), 3u);
+    EXPECT_EQ(read->channels[0].values[0], 21.5);
+    EXPECT_TRUE(IsMissing(read->channels[0].values[1]));
+    EXPECT_EQ(read->channels[0].values[2], 22);
+    EXPECT_TRUE(IsMissing(read->channels[1].values[0]));
+    EXPECT_TRUE(IsMissing(read->channels[1].values[1]));
+    EXPECT_EQ(read->channels[1].values[2], 40);
+}
+
 }  // namespace

@@ -150,7 +150,6 @@ TEST(WriteDataFile, RefusesWhatCannotBeReadBack) {
         const char* name;
         DataSet data;
     } cases[] = {
-        {"value not a number", Samples({nan}, {1.0})},
         {"infinite value", Samples({-inf}, {1.0})},
         {"date not a number", Samples({1.0}, {nan})},
         {"column shorter than the dates", Samples({1.0}, {1.0, 2.0})},

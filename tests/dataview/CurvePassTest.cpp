@@ -48,15 +48,27 @@ CurvePass::Input InputFor(const Samples& s, const View& v) {
 }
 
 // The pass written out as plainly as possible, sample numbers from 1, every step as it reads:
-// nothing skipped, every line drawn (also those of no length).
+// nothing skipped, every line drawn (also those of no length). A missing value (NaN) is never
+// taken as an extreme; a column after a missing value carries nothing over from before it; and
+// a sample drawn with a missing value between it and the pen starts a new piece (a point).
 CurvePass::Result Reference(const Samples& s, const View& v) {
     CurvePass::Result r;
     const std::size_t n = s.dates.size();
     const double centre = (v.start + v.end) / 2;
     auto date = [&](std::size_t k) { return s.dates[k - 1]; };
     auto value = [&](std::size_t k) { return s.values[k - 1]; };
+    auto missing = [&](std::size_t k) { return std::isnan(value(k)); };
     auto mark = [&](std::size_t k) { return k - 1 < s.marks.size() ? s.marks[k - 1] : 0; };
     auto point = [&](std::size_t k) { return QPointF(date(k) - centre, value(k)); };
+    // Whether a value strictly between samples a and b is missing.
+    auto gap = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a + 1; k < b; ++k) {
+            if (missing(k)) {
+                return true;
+            }
+        }
+        return false;
+    };
 
     r.first_shown = n + 1;
     r.last_shown = 0;
@@ -72,11 +84,13 @@ CurvePass::Result Reference(const Samples& s, const View& v) {
         return r;
     }
 
-    std::size_t prev = start_index, hi = start_index, lo = start_index;
+    // 0 stands for no sample: no pen yet, or no extreme yet.
+    std::size_t prev = missing(start_index) ? 0 : start_index;
+    std::size_t hi = prev, lo = prev;
     double boundary = v.start;
     QPointF pen;
-    auto draw_to = [&](std::size_t k) {
-        if (mark(k) == 1) {
+    auto draw_to = [&](std::size_t k, bool joined) {
+        if (mark(k) == 1 || !joined) {
             r.points.push_back(point(k));
         } else {
             r.lines.emplace_back(pen, point(k));
@@ -84,27 +98,38 @@ CurvePass::Result Reference(const Samples& s, const View& v) {
         pen = point(k);
     };
     auto flush = [&] {
-        pen = point(prev);
-        if (hi < lo) {
-            draw_to(hi);
-            draw_to(lo);
-            prev = hi = lo;
-        } else {
-            draw_to(lo);
-            draw_to(hi);
-            prev = lo = hi;
+        if (hi == 0) {
+            return;  // nothing with a value in this column
         }
+        const std::size_t a = std::min(hi, lo);
+        const std::size_t b = std::max(hi, lo);
+        if (prev != 0) {
+            pen = point(prev);
+        }
+        draw_to(a, prev != 0 && !gap(prev, a));
+        draw_to(b, !gap(a, b));
+        prev = hi = lo = b;
     };
+    bool column_starts = true;
     for (std::size_t i = start_index; i <= n; ++i) {
+        if (column_starts && hi != 0 && gap(prev, i)) {
+            hi = lo = 0;
+        }
+        column_starts = false;
         if (v.start <= date(i) && date(i) <= v.end) {
             r.first_shown = std::min(r.first_shown, i);
             r.last_shown = std::max(r.last_shown, i);
         }
-        if (value(i) >= value(hi)) {
-            hi = i;
-        }
-        if (value(i) <= value(lo)) {
-            lo = i;
+        if (!missing(i)) {
+            if (hi == 0) {
+                hi = lo = i;
+            }
+            if (value(i) >= value(hi)) {
+                hi = i;
+            }
+            if (value(i) <= value(lo)) {
+                lo = i;
+            }
         }
         if (date(i) > v.end || i >= n) {
             flush();
@@ -113,24 +138,29 @@ CurvePass::Result Reference(const Samples& s, const View& v) {
         if (date(i) >= boundary) {
             flush();
             boundary = date(i) + v.days_per_pixel;
+            column_starts = true;
         }
     }
 
     if (r.last_shown != 0) {
-        std::size_t smallest = r.first_shown, largest = r.first_shown;
+        std::size_t smallest = 0, largest = 0, count = 0;
         double sum = 0;
         for (std::size_t k = r.first_shown; k <= r.last_shown; ++k) {
-            if (value(k) > value(largest)) {
+            if (missing(k)) {
+                continue;
+            }
+            if (largest == 0 || value(k) > value(largest)) {
                 largest = k;
             }
-            if (value(k) < value(smallest)) {
+            if (smallest == 0 || value(k) < value(smallest)) {
                 smallest = k;
             }
             sum += value(k);
+            ++count;
         }
         r.smallest = smallest;
         r.largest = largest;
-        r.average = sum / static_cast<double>(r.last_shown - r.first_shown + 1);
+        r.average = count == 0 ? 0 : sum / static_cast<double>(count);
     }
     return r;
 }
@@ -230,10 +260,19 @@ TEST(CurvePass, MatchesPlainWalkOnRandomData) {
         std::uniform_int_distribution<int> date_gap(0, 3);
         std::bernoulli_distribution marked(round % 3 == 0 ? 0.2 : 0.01);
         double date = 40000;
+        // Missing values now and then: single ones, and runs of them.
+        std::bernoulli_distribution missing(round % 3 == 1 ? 0.15 : 0.0);
+        std::bernoulli_distribution run_of_missing(round % 6 == 1 ? 0.01 : 0.0);
+        int missing_left = 0;
         for (int k = 0; k < n; ++k) {
             date += date_gap(rng) / 1440.0;
             s.dates.push_back(date);
-            s.values.push_back(value_level(rng) / 10.0);
+            if (run_of_missing(rng)) {
+                missing_left = std::uniform_int_distribution<int>(1, 60)(rng);
+            }
+            const bool gap = missing(rng) || missing_left-- > 0;
+            s.values.push_back(gap ? std::numeric_limits<double>::quiet_NaN()
+                                   : value_level(rng) / 10.0);
             s.marks.push_back(marked(rng) ? 1 : 0);
         }
         if (round % 5 == 0) {
@@ -399,12 +438,14 @@ TEST(CurvePass, IndexThatCannotAnswerIsLeftAside) {
     ExpectIndexChangesNothing(longer, {s.dates[10], longer.dates.back(), 2 / 1440.0}, index,
                               reused);
 
+    // A missing value used to make the index stand aside: it answers now, passing it over.
     Samples with_nan = s;
     with_nan.values[100] = std::numeric_limits<double>::quiet_NaN();
     RangeIndex nan_index;
     nan_index.Build(with_nan.values);
     ExpectIndexChangesNothing(with_nan, v, nan_index, reused);
-    EXPECT_TRUE(std::isnan(reused.average));
+    EXPECT_TRUE(std::isfinite(reused.average));
+    EXPECT_TRUE(reused.HasStatistics());
 }
 
 // Sample k (from 1) at day 43000 + k - 1 with value k × 10, for small hand-checked cases.
@@ -436,6 +477,51 @@ TEST(CurvePass, MarkedSampleIsAPointWithAGapBeforeIt) {
     }
     // The next segment starts at the marked sample.
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), QLineF(sample6, sample7)), r.lines.end());
+}
+
+// A missing value used to be drawn as a dip to 0 (the reader made it 0): the curve breaks there,
+// nothing is drawn to it, the sample after it starts a new piece, and the statistics leave it
+// out; a view of nothing but missing values draws nothing and has no statistics.
+TEST(CurvePass, MissingValueBreaksTheCurve) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Samples s = Daily(6);
+    s.values = {10, 20, nan, nan, 50, 60};
+    const View v{43000, 43005, 0.5};
+    const double centre = 43002.5;
+    const auto at = [&](int k) { return QPointF(43000 + k - 1 - centre, s.values[k - 1]); };
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "with the index" : "walked");
+        RangeIndex index;
+        index.Build(s.values);
+        CurvePass::Input in = InputFor(s, v);
+        in.index = indexed ? &index : nullptr;
+        CurvePass::Result r;
+        CurvePass::Run(in, r);
+        // Sample 1 to 2 joined; 5 a new piece; 5 to 6 joined; nothing else has a length.
+        std::vector<QLineF> drawn;
+        for (const QLineF& l : r.lines) {
+            EXPECT_TRUE(std::isfinite(l.y1()) && std::isfinite(l.y2()));
+            if (l.p1() != l.p2()) {
+                drawn.push_back(l);
+            }
+        }
+        EXPECT_EQ(drawn, (std::vector<QLineF>{QLineF(at(1), at(2)), QLineF(at(5), at(6))}));
+        EXPECT_EQ(r.points, std::vector<QPointF>{at(5)});
+        EXPECT_EQ(r.smallest, 1u);
+        EXPECT_EQ(r.largest, 6u);
+        EXPECT_DOUBLE_EQ(r.average, 140.0 / 4);
+
+        const View gap_only{43001.5, 43003.5, 0.5};  // samples 3 and 4
+        CurvePass::Input in_gap = InputFor(s, gap_only);
+        in_gap.index = in.index;
+        CurvePass::Run(in_gap, r);
+        EXPECT_EQ(r.first_shown, 3u);
+        EXPECT_EQ(r.last_shown, 4u);
+        EXPECT_FALSE(r.HasStatistics());
+        for (const QLineF& l : r.lines) {
+            EXPECT_TRUE(std::isfinite(l.y1()) && std::isfinite(l.y2()));
+        }
+    }
 }
 
 TEST(CurvePass, ShownRangeBesideTheDataDrawsNothing) {

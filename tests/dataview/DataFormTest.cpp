@@ -46,7 +46,9 @@ struct FillCase {
     std::vector<double> kept;    // the dates the window keeps, in seconds after kStart
     std::size_t largest;
     std::size_t smallest;
-    bool last_is_domain_end;  // the shown date range runs to the domain's end
+    // Every sample on one date: the shown dates are an hour either side of it (they used to run
+    // to the domain's end, an axis of decades).
+    bool one_date;
 };
 
 double Day(double seconds) {
@@ -94,9 +96,9 @@ TEST_F(DataFormTest, FillingKeepsDatesInTheDomainAndFindsTheExtremes) {
         const HardStatus& info = form->Data().hard_stat;
         EXPECT_EQ(info[HardStatusField::FirstRecordTime].ToReal(), form->Data().dates.front());
         EXPECT_EQ(info[HardStatusField::LastRecordTime].ToReal(), form->Data().dates.back());
-        EXPECT_EQ(form->ShownStart(), form->Data().dates.front());
-        EXPECT_EQ(form->ShownEnd(),
-                  c.last_is_domain_end ? kDateDomainEnd : form->Data().dates.back());
+        const double front = form->Data().dates.front();
+        EXPECT_EQ(form->ShownStart(), c.one_date ? front - 1.0 / 24 : front);
+        EXPECT_EQ(form->ShownEnd(), c.one_date ? front + 1.0 / 24 : form->Data().dates.back());
         const ChannelRecord& channel = form->Channels()[0];
         EXPECT_EQ(channel.extremes.largest, c.largest);
         EXPECT_EQ(channel.extremes.smallest, c.smallest);

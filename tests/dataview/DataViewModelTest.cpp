@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "common/DayNumber.h"
@@ -76,11 +77,35 @@ TEST_F(DataViewModelTest, FirstViewAndFitShowEverySample) {
     model_.RunCommand(GraphCommand::Fit);
     EXPECT_EQ(dates_changed_.count(), 2);
 
-    // One sample (or all at one date): the dates run to the domain's end.
+    // One sample (or all at one date) used to show the dates up to the domain's end: its date
+    // is shown in the middle of an hour either side, as the first view and as the fit.
+    const Range around{kStart - 1.0 / 24, kStart + 1.0 / 24};
     model_.Load(Samples(1));
-    EXPECT_EQ(model_.ShownDates(), (Range{kStart, kDateDomainEnd}));
+    EXPECT_EQ(model_.ShownDates(), around);
     model_.RunCommand(GraphCommand::Fit);
-    EXPECT_EQ(model_.ShownDates(), (Range{kStart, kDateDomainEnd}));
+    EXPECT_EQ(model_.ShownDates(), around);
+    DataSet same_date = Samples(3);
+    same_date.dates.assign(3, kStart);
+    model_.Load(same_date);
+    EXPECT_EQ(model_.ShownDates(), around);
+}
+
+// A channel whose every value is missing used to fit its values around NaN: it gets a finite
+// range, and the others are fitted to their values that are there.
+TEST_F(DataViewModelTest, MissingValuesTakeNoPartInTheFit) {
+    DataSet data = Samples(5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    data.channels[0].values = {nan, 21, nan, 19, nan};
+    data.channels[1].values.assign(5, nan);
+    model_.Load(data);
+    EXPECT_EQ(model_.ShownValues(0), (Range{19 - 2.5, 21 + 2.5}));
+    EXPECT_EQ(model_.Channels()[0].extremes.smallest, 3u);
+    EXPECT_EQ(model_.Channels()[0].extremes.largest, 1u);
+    EXPECT_FALSE(model_.Channels()[1].extremes.found);
+    EXPECT_EQ(model_.ShownValues(1), (Range{-2.5, 2.5}));
+    model_.RunCommand(GraphCommand::Fit);
+    EXPECT_EQ(model_.ShownValues(0), (Range{19 - 2.5, 21 + 2.5}));
+    EXPECT_EQ(model_.ShownValues(1), (Range{-2.5, 2.5}));
 }
 
 struct LimitCase {

@@ -132,9 +132,24 @@ TEST(GraphNavigation, ZoomAndMoveAtTheLimits) {
     }
 }
 
+// One sample (or every sample on one date) used to be shown from its date to the domain's end,
+// an axis reading 2031–2096: it is shown in the middle of an hour either side, inside the domain.
 TEST(GraphNavigation, FitWithOneSample) {
-    EXPECT_EQ(GraphNavigation::FitDates(45000.25, 45000.25), (Range{45000.25, kDateDomainEnd}));
-    EXPECT_EQ(GraphNavigation::FitDates(45000.25, 45001), (Range{45000.25, 45001}));
+    const double hour = 1.0 / 24;
+    const struct {
+        double first;
+        double last;
+        Range fitted;
+    } cases[] = {
+        {45000.25, 45000.25, {45000.25 - hour, 45000.25 + hour}},
+        {45000.25, 45001, {45000.25, 45001}},
+        {45000.25, 45000, {45000.25 - hour, 45000.25 + hour}},  // out of order
+        {0, 0, {0, 2 * hour}},
+        {kDateDomainEnd, kDateDomainEnd, {kDateDomainEnd - 2 * hour, kDateDomainEnd}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GraphNavigation::FitDates(c.first, c.last), c.fitted) << c.first;
+    }
     EXPECT_EQ(GraphNavigation::FitValues(21.5, 21.5), (Range{19, 24}));
 }
 

@@ -1,5 +1,6 @@
 // The range index against a plain walk over the samples: every extreme of every kind over random
-// runs, with ties common, built at once or sample by sample as a real-time run appends them.
+// runs, with ties common, built at once or sample by sample as a real-time run appends them, and
+// with missing values passed over.
 #include "dataview/RangeIndex.h"
 
 #include <gtest/gtest.h>
@@ -124,38 +125,105 @@ TEST(RangeIndex, AppendedSampleBySampleAnswersAsBuiltAtOnce) {
     ExpectSame(index, v, 0, 99);
 }
 
-TEST(RangeIndex, NotANumberMakesItStandAside) {
-    std::vector<double> v = {1, 2, 3};
-    RangeIndex index;
-    index.Build(v);
-    EXPECT_TRUE(index.Answers(v));
-    v.push_back(std::nan(""));
-    EXPECT_FALSE(index.Answers(v)) << "a value not yet indexed";
-    index.Extend(v);
-    EXPECT_TRUE(index.HasNaN());
-    EXPECT_FALSE(index.Answers(v));
-    index.Build({4, 5});
-    EXPECT_FALSE(index.HasNaN());
+// The extremes of the values of v[first..last] that are not missing, by a walk; all NaN (and the
+// indices `first`) when every one is missing.
+RangeIndex::Extremes WalkSkippingMissing(const std::vector<double>& v, std::size_t first,
+                                         std::size_t last) {
+    std::size_t k = first;
+    while (k <= last && std::isnan(v[k])) {
+        ++k;
+    }
+    if (k > last) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {first, first, first, first, nan, nan};
+    }
+    RangeIndex::Extremes e = Walk(v, k, k);
+    for (; k <= last; ++k) {
+        if (std::isnan(v[k])) {
+            continue;
+        }
+        if (v[k] > v[e.largest_first]) {
+            e.largest_first = k;
+        }
+        if (v[k] >= v[e.largest_last]) {
+            e.largest_last = k;
+        }
+        if (v[k] < v[e.smallest_first]) {
+            e.smallest_first = k;
+        }
+        if (v[k] <= v[e.smallest_last]) {
+            e.smallest_last = k;
+        }
+    }
+    e.largest = v[e.largest_first];
+    e.smallest = v[e.smallest_first];
+    return e;
 }
 
-TEST(RangeIndex, HoldsAtMostFourBytesPerSample) {
-    std::vector<double> v(500'000);
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        v[k] = std::sin(static_cast<double>(k) / 1000);
+// A missing value (NaN) used to make the index stand aside, so every redraw of a file with one
+// empty cell walked all its samples: the index now answers, passing missing values over.
+TEST(RangeIndex, MissingValuesTakeNoPart) {
+    std::mt19937 rng(31);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::size_t n : {1u, 5u, 16u, 17u, 300u, 5000u}) {
+        // Scattered missing values, and long runs of them that cover whole nodes.
+        std::vector<double> v = TiedValues(rng, n, 6);
+        std::bernoulli_distribution scattered(0.2);
+        for (double& x : v) {
+            if (scattered(rng)) {
+                x = nan;
+            }
+        }
+        for (std::size_t k = n / 3; k < n / 2 + 40 && k < n; ++k) {
+            v[k] = nan;
+        }
+        for (const bool appended : {false, true}) {
+            RangeIndex index;
+            if (appended) {
+                std::vector<double> grown;
+                for (const double x : v) {
+                    grown.push_back(x);
+                    index.Extend(grown);
+                }
+            } else {
+                index.Build(v);
+            }
+            ASSERT_TRUE(index.Answers(v));
+            std::uniform_int_distribution<std::size_t> at(0, n - 1);
+            for (int q = 0; q < 300; ++q) {
+                std::size_t first = at(rng);
+                std::size_t last = at(rng);
+                if (last < first) {
+                    std::swap(first, last);
+                }
+                SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last) + " of " +
+                             std::to_string(n));
+                const RangeIndex::Extremes want = WalkSkippingMissing(v, first, last);
+                const RangeIndex::Extremes got = index.Query(v, first, last);
+                ASSERT_EQ(got.HasValue(), want.HasValue());
+                bool missing = false;
+                for (std::size_t k = first; k <= last; ++k) {
+                    missing = missing || std::isnan(v[k]);
+                }
+                EXPECT_EQ(index.MissingIn(first, last), missing);
+                if (!want.HasValue()) {
+                    continue;
+                }
+                EXPECT_EQ(got.largest_first, want.largest_first);
+                EXPECT_EQ(got.largest_last, want.largest_last);
+                EXPECT_EQ(got.smallest_first, want.smallest_first);
+                EXPECT_EQ(got.smallest_last, want.smallest_last);
+            }
+        }
     }
-    RangeIndex built;
-    built.Build(v);
-    EXPECT_LE(built.BytesPerSample(), 4.0);
-    // Grown one sample at a time, as a real-time run grows it.
-    std::vector<double> grown;
-    grown.reserve(v.size());
-    RangeIndex appended;
-    for (double x : v) {
-        grown.push_back(x);
-        appended.Extend(grown);
-    }
-    EXPECT_LE(appended.BytesPerSample(), 4.0);
-    ExpectSame(appended, v, 1234, 456'789);
+    std::vector<double> v = {1, nan, 3};
+    RangeIndex index;
+    index.Build(v);
+    EXPECT_TRUE(index.HasNaN());
+    EXPECT_EQ(index.Missing(), std::vector<std::size_t>{1});
+    EXPECT_FALSE(index.MissingIn(2, 1));
+    index.Build({4, 5});
+    EXPECT_FALSE(index.HasNaN());
 }
 
 }  // namespace

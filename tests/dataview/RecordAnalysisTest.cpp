@@ -112,6 +112,69 @@ TEST(RecordAnalysis, MktOfHalfAMillionWidelySpreadSamplesMatchesLongDouble) {
               MeanKineticTemperatureC(celsius, 3000.0));
 }
 
+// At a tiny dH the MKT used to come out above the highest value (27.77 over a maximum of 27.62
+// at 1e-12 kJ/mol: the last digits of two nearly equal logarithms), and at a huge one it was not
+// a number. Over every dH a double holds it lies between the lowest and the highest value, grows
+// with dH, is the harmonic mean of the kelvin temperatures as dH goes to 0, the long-double sum
+// where that sum can be taken, and the highest value as dH grows without end.
+TEST(RecordAnalysis, MktIsExactForEveryActivationEnergy) {
+    const std::vector<double> celsius = {20.0, 25.0, 27.62, 24.5, 22.0, 27.62, 21.0};
+    long double inverse_sum = 0;
+    for (const double c : celsius) {
+        inverse_sum += 1.0L / (static_cast<long double>(c) + 273.15L);
+    }
+    const double harmonic =
+        static_cast<double>(static_cast<long double>(celsius.size()) / inverse_sum - 273.15L);
+    double before = -1000;
+    for (const double dh : {1e-300, 1e-100, 1e-12, 1e-6, 1e-3, 1.0, 83.144, 1000.0, 1e5, 1e10,
+                            1e100, 1e300, 1.7e308}) {
+        SCOPED_TRACE(dh);
+        const std::optional<double> mkt = MeanKineticTemperatureC(celsius, dh);
+        ASSERT_TRUE(mkt);
+        ASSERT_TRUE(std::isfinite(*mkt));
+        EXPECT_GE(*mkt, 20.0);
+        EXPECT_LE(*mkt, 27.62);
+        EXPECT_GE(*mkt, before - 1e-12);
+        before = *mkt;
+        if (dh <= 1e-3) {
+            EXPECT_NEAR(*mkt, harmonic, 1e-6 * (1 + dh * 1e6));
+        }
+        if (dh >= 1.0 && dh <= 1000.0) {
+            EXPECT_NEAR(*mkt, static_cast<double>(ReferenceMkt(celsius, dh)), 1e-9);
+        }
+        if (dh >= 1e10) {
+            EXPECT_NEAR(*mkt, 27.62, 1e-6);
+        }
+    }
+    // The channel's MKT (here in Fahrenheit) lies within its own extremes as well.
+    std::vector<double> fahrenheit;
+    for (const double c : celsius) {
+        fahrenheit.push_back(c * 9 / 5 + 32);
+    }
+    for (const double dh : {1e-12, 83.144, 1e300}) {
+        ChannelLimits limits;
+        limits.activation_energy = dh;
+        const ChannelAnalysis f = AnalyseOne(OneChannel(kKindTemperatureF, fahrenheit), limits);
+        ASSERT_TRUE(f.mean_kinetic_temperature) << dh;
+        EXPECT_GE(*f.mean_kinetic_temperature, f.minimum) << dh;
+        EXPECT_LE(*f.mean_kinetic_temperature, f.maximum) << dh;
+    }
+}
+
+// Values near 1e300 used to have a spread of infinity (their squared deviations overflowed),
+// printed as 0; near the largest double their average overflowed too.
+TEST(RecordAnalysis, AverageAndSpreadOfValuesNearTheLargestDouble) {
+    const ChannelAnalysis near =
+        AnalyseOne(OneChannel(kKindHumidity, {1e300, 1.000001e300, 0.999999e300}));
+    EXPECT_NEAR(near.average / 1e300, 1.0, 1e-15);
+    EXPECT_NEAR(near.standard_deviation / (std::sqrt(2.0 / 3.0) * 1e294), 1.0, 1e-9);
+    const ChannelAnalysis largest =
+        AnalyseOne(OneChannel(kKindHumidity, {1.7e308, -1.7e308, 1.7e308, kNaN}));
+    EXPECT_NEAR(largest.average / (1.7e308 / 3), 1.0, 1e-12);
+    EXPECT_NEAR(largest.standard_deviation / (1.7e308 / 3 * std::sqrt(8.0)), 1.0, 1e-12);
+    EXPECT_EQ(largest.skipped_count, 1u);
+}
+
 struct ExpectedRun {
     ExcursionKind kind;
     std::size_t first;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include "common/DayNumber.h"
 #include "datafile/DataFile.h"
+#include "platform/ShiftJisCodec.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
@@ -133,6 +135,53 @@ TEST_F(CliJsonEndToEnd, DownloadAndInspectSummariseTheFile) {
     EXPECT_EQ(Jq(inspected, ".channels | keys | join(\" \")"),
               Jq(downloaded, ".channels | keys | join(\" \")"));
     EXPECT_EQ(Jq(OnBus({"info", "--json"}), ".downloaded"), "true");
+}
+
+// A file as a spreadsheet leaves it: blank and text cells, two columns with one title, a year
+// typed wrong and a row dated back. inspect --json used to read the blanks as 0 readings, keep
+// one of the two columns and say nothing of the dates it forced; inspect now names them too.
+TEST_F(CliJsonEndToEnd, InspectOfAFileWithGapsTwinColumnsAndDatesGoingBack) {
+    const QString file = dir_.filePath("edited.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(
+        EncodeShiftJis(QString::fromUtf8("番号,日時,温度[℃],温度[℃],湿度[%RH]\r\n"
+                                         " 1,2026/12/13 11:00:00,20.5,30,\r\n"
+                                         " 2,2027/12/13 11:00:10,,31,\r\n"
+                                         " 3,2026/12/13 11:00:20,n/a,32,\r\n"
+                                         " 4,2026/12/13 11:00:30,21.5,33,\r\n"
+                                         "\r\n"
+                                         " 5,2027/12/13 11:00:40,22.5,34,\r\n")));
+    out.close();
+    const QByteArray inspected =
+        Cli({"inspect", "--json", file, "--upper", "7.999", "--lower", "-1"});
+    EXPECT_EQ(Jq(inspected, ".channels | keys | join(\" \")"),
+              "humidity temperature_c temperature_c_2");
+    EXPECT_EQ(Jq(inspected,
+                 ".channels.temperature_c | [.min, .max, .average, .values_left_out] "
+                 "| join(\" \")"),
+              "20.5 22.5 21.5 2");
+    EXPECT_EQ(Jq(inspected,
+                 ".channels.temperature_c_2 | [.min, .max, .values_left_out] "
+                 "| join(\" \")"),
+              "30 34 0");
+    EXPECT_EQ(Jq(inspected,
+                 ".channels.humidity | [.max, .average, .standard_deviation, "
+                 ".values_left_out] | map(tostring) | join(\" \")"),
+              "null null null 5");
+    EXPECT_EQ(Jq(inspected, ".channels.temperature_c.limits.upper"), "7.999");
+    EXPECT_EQ(Jq(inspected,
+                 ".forced_dates | [.samples, (.runs[] | .first_sample, .last_sample, "
+                 ".first_line, .last_line)] | join(\" \")"),
+              "2 3 4 4 5");
+
+    const ProgramRun text =
+        RunProgram(CliPath(), {"inspect", file}, 60000, ProgramEnvironment(dir_.path(), "C"));
+    ASSERT_EQ(text.exit_code, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Dates forced into order: 2 samples")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("samples 3–4 (lines 4–5)")))
+        << text.out.toStdString();
 }
 
 }  // namespace

@@ -188,6 +188,67 @@ TEST(RecordReportTest, TimesAndFiguresAsPrinted) {
         EXPECT_EQ(ReportTexts::RoundedFigure(f.value), QString::fromLatin1(f.text).toDouble());
     }
     EXPECT_EQ(ReportTexts::Percent(0.123456), "12.35%");
+    // A figure that is not a number used to print as "" (a blank cell) and go to JSON as 0.
+    for (const double odd : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(ReportTexts::Figure(odd), QStringLiteral("—"));
+        EXPECT_TRUE(std::isnan(ReportTexts::RoundedFigure(odd)));
+        EXPECT_TRUE(std::isnan(ReportTexts::RoundedSeconds(odd)));
+    }
+    // A limit keeps the digits it was given (7.999 used to print as 8.00).
+    const struct {
+        double limit;
+        const char* text;
+    } limits[] = {{8, "8.00"},   {7.999, "7.999"},    {-12.125, "-12.125"}, {25.5, "25.50"},
+                  {0.1, "0.10"}, {1e-7, "0.0000001"}, {2.675, "2.675"}};
+    for (const auto& l : limits) {
+        EXPECT_EQ(ReportTexts::LimitFigure(l.limit), l.text) << l.limit;
+    }
+}
+
+// Four faults of the report's page: the count of 500,000 excursions was cut ("500000 (above
+// 250000, below 25…"), a limit of 7.999 printed as 8.00, a channel without a value printed
+// figures that were not numbers as blank cells, and dates forced into order went unsaid.
+TEST(RecordReportTest, CellsWholeLimitsAsGivenNoFiguresAndForcedDates) {
+    QTemporaryDir dir;
+    DataSet data;
+    data.data_form_type = kFileData;
+    data.channels = {{kKindTemperatureC, {}}, {kKindHumidity, {}}};
+    const double start = DayNumberFromParts(2026, 12, 13, 11, 0, 0);
+    constexpr int kSamples = 500'000;
+    for (int i = 0; i < kSamples; ++i) {
+        data.dates.push_back(start + i * 10.0 / 86400);
+        data.channels[0].values.push_back(i % 2 == 0 ? 0.0 : 10.0);
+        data.channels[1].values.push_back(kMissingValue);
+    }
+    data.forced_dates = {{2, 4, 13, 15}, {9, 9, 20, 20}};
+    RecordReport::Request request;
+    request.language = static_cast<int>(Language::English);
+    request.limits.resize(2);
+    request.limits[0].upper = 7.999;
+    request.limits[0].lower = 2;
+    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
+    ASSERT_EQ(RecordReport::WritePdf(data, request, pdf), QString());
+    const QString text = PdfText(pdf);
+
+    EXPECT_TRUE(text.contains(QStringLiteral("500000 (above 250000, below 250000)")))
+        << LineOf(text, MessageText(1, 376)).toStdString();
+    EXPECT_FALSE(LineOf(text, MessageText(1, 376)).contains(u'…'));
+    EXPECT_TRUE(LineOf(text, MessageText(1, 364)).contains(QStringLiteral("7.999")))
+        << LineOf(text, MessageText(1, 364)).toStdString();
+    EXPECT_TRUE(LineOf(text, MessageText(1, 365)).contains(QStringLiteral("2.00")));
+    // The humidity has no value: a dash for each figure, and every value counted as left out.
+    for (const int key : {367, 368, 369, 370}) {
+        EXPECT_TRUE(LineOf(text, MessageText(1, key)).endsWith(QStringLiteral("—")))
+            << LineOf(text, MessageText(1, key)).toStdString();
+    }
+    EXPECT_TRUE(LineOf(text, MessageText(1, 383)).endsWith(QStringLiteral("0 500000")))
+        << LineOf(text, MessageText(1, 383)).toStdString();
+    // The samples whose dates were forced, and that the figures rest on them.
+    const QString forced = LineOf(text, MessageText(1, 222));
+    EXPECT_TRUE(forced.contains(QStringLiteral("4 samples"))) << forced.toStdString();
+    EXPECT_TRUE(forced.contains(QStringLiteral("samples 3–5 (lines 13–15), sample 10 (line 20)")))
+        << forced.toStdString();
+    EXPECT_TRUE(text.contains(MessageText(1, 229)));
 }
 
 // A report that cannot be written says why, in the request's language, and leaves no file.
