@@ -72,11 +72,25 @@ RandomUser::RandomUser(const RandomUseOptions& options)
         return Downloaded(static_cast<std::size_t>(samples), QStringLiteral("0042"));
     });
     port_.on_mark = [this] { LoggerMarked(); };
+    for (const QString& fifo : files_.fifos) {
+        fifo_readers_.push_back(std::make_unique<FifoReader>(fifo));
+    }
+    // The print's scratch files go to a folder of the run's own, where a file left over shows.
+    temporary_folder_ = dir_.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary_folder_);
+    old_tmpdir_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary_folder_));
 }
 
 RandomUser::~RandomUser() {
     tick_.stop();
     full_disk_.reset();
+    fifo_readers_.clear();
+    if (old_tmpdir_.isEmpty()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", old_tmpdir_);
+    }
     desktop_.reset();
     SetDataFileFlowUser({});
 }
@@ -178,6 +192,9 @@ RandomUseResult RandomUser::Run() {
     result.steps_done = step_;
     result.seconds = static_cast<double>(run_time_.elapsed()) / 1000;
     result.steps = log_;
+    for (const auto& reader : fifo_readers_) {
+        tallies_[QStringLiteral("KB read from FIFOs")] += static_cast<int>(reader->Bytes() / 1024);
+    }
     for (const auto& [what, count] : tallies_) {
         result.tallies << QStringLiteral("%1: %2").arg(what).arg(count);
     }

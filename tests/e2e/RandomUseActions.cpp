@@ -29,6 +29,8 @@
 #include "RandomUser.h"
 #include "app/MessageForm.h"
 #include "dataview/GraphPicture.h"
+#include "dataview/RealTimeRecorder.h"
+#include "dataview/ReportForm.h"
 
 namespace {
 
@@ -110,6 +112,11 @@ std::vector<RandomUser::Choice> RandomUser::Choices() {
         return choices;
     }
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != last_modal_ && qobject_cast<QMessageBox*>(modal) == nullptr) {
+        // Each dialog met, counted by its kind (the report and print dialogs among them).
+        Tally(QStringLiteral("dialog ") + QString::fromLatin1(modal->metaObject()->className()));
+    }
+    last_modal_ = modal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         AddMessageBoxChoices(box, choices);
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -192,18 +199,51 @@ void RandomUser::AddFileDialogChoices(QFileDialog* dialog, std::vector<Choice>& 
 
 QStringList RandomUser::FileDialogAnswer(QFileDialog& dialog) {
     if (dialog.acceptMode() == QFileDialog::AcceptSave) {
-        const int pick = Pick(20);
+        const bool pdf =
+            dialog.nameFilters().join(u' ').contains(QStringLiteral("pdf"), Qt::CaseInsensitive);
+        const int pick = Pick(24);
         QString path;
-        if (pick < 12) {
+        if (pdf) {
+            // A report or a print to a PDF file: new names, a good PDF, the FIFO, a name without
+            // ".pdf" (the program adds it and asks about one that exists), places nobody can
+            // write, or cancel.
+            if (pick < 8) {
+                path = files_.saves + QStringLiteral("/print-%1.pdf").arg(Pick(3));
+            } else if (pick < 12) {
+                path = files_.good_pdf;
+            } else if (pick < 15 && files_.fifos.size() > 1) {
+                path = files_.fifos.at(1);
+            } else if (pick < 17) {
+                path = Pick(2) == 0 ? files_.saves + QStringLiteral("/good")
+                                    : files_.saves + QStringLiteral("/print-%1").arg(Pick(3));
+            } else if (pick < 19) {
+                path = Pick(2) == 0 ? files_.unwritable + QStringLiteral(".pdf")
+                                    : files_.missing_folder + QStringLiteral(".pdf");
+            }
+        } else if (pick < 13) {
             path = PickOf(
                 std::vector<QString>(files_.save_targets.begin(), files_.save_targets.end()));
-        } else if (pick < 15) {
-            path = files_.unwritable;
+        } else if (pick < 15 && !files_.fifos.isEmpty()) {
+            path = files_.fifos.front();
+        } else if (pick < 18) {
+            path = Pick(3) == 0 ? files_.missing_folder : files_.unwritable;
         }
         Note(QStringLiteral("  save dialog: %1").arg(path.isEmpty() ? "cancel" : path));
         last_save_path_ = path;
         if (!path.isEmpty()) {
-            replace_check_ = ReplaceCheck{path, RandomUseFiles::Bytes(path)};
+            // The disk fills up now and then just as the file is written.
+            if (!full_disk_ && Pick(6) == 0) {
+                Note(QStringLiteral("  the disk is full as it is written"));
+                Tally(QStringLiteral("writes to a full disk"));
+                full_disk_ = std::make_unique<FileSizeLimit>(Pick(2) == 0 ? 0 : 16 * 1024);
+            }
+            if (replace_check_) {
+                CheckOutputs();
+            }
+            const QString target = pdf && !path.endsWith(QStringLiteral(".pdf"))
+                                       ? path + QStringLiteral(".pdf")
+                                       : path;
+            replace_check_ = ReplaceCheck{target, RandomUseFiles::Bytes(target), pdf, false};
         }
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
@@ -238,6 +278,22 @@ QString RandomUser::SomeText() {
                                                QStringLiteral("ｱｲｳ"),
                                                QString(300, u'x')};
     return PickOf(texts);
+}
+
+QString RandomUser::SomeLimitText() {
+    static const std::vector<QString> texts = {QString(),
+                                               QStringLiteral("25"),
+                                               QStringLiteral("20"),
+                                               QStringLiteral("30.5"),
+                                               QStringLiteral("-5"),
+                                               QStringLiteral("0"),
+                                               QStringLiteral("22"),
+                                               QStringLiteral("8"),
+                                               QStringLiteral("83.144"),
+                                               QStringLiteral("100"),
+                                               QStringLiteral("-41"),
+                                               QStringLiteral("1e-12")};
+    return Pick(4) == 0 ? SomeText() : PickOf(texts);
 }
 
 void RandomUser::AddWidgetChoices(QWidget* root, std::vector<Choice>& choices) {
@@ -300,11 +356,12 @@ void RandomUser::AddWidgetChoices(QWidget* root, std::vector<Choice>& choices) {
         } else if (auto* line = qobject_cast<QLineEdit*>(w);
                    line != nullptr && !line->isReadOnly()) {
             QPointer<QLineEdit> l(line);
-            choices.push_back({QStringLiteral("type into ") + label, 4, [this, l] {
+            const bool report_field = qobject_cast<ReportForm*>(line->window()) != nullptr;
+            choices.push_back({QStringLiteral("type into ") + label, 4, [this, l, report_field] {
                                    if (!Usable(l)) {
                                        return;
                                    }
-                                   const QString text = SomeText();
+                                   const QString text = report_field ? SomeLimitText() : SomeText();
                                    Note(QStringLiteral("  typed \"%1\"").arg(text.left(20)));
                                    l->setFocus();
                                    l->selectAll();
@@ -405,8 +462,11 @@ void RandomUser::AddWidgetChoices(QWidget* root, std::vector<Choice>& choices) {
 void RandomUser::AddMainWindowChoices(std::vector<Choice>& choices) {
     MainForm& main = desktop_->Main();
     AddWidgetChoices(&main, choices);
-    // The menus' items, as chosen from the opened menu.
+    // The menus' items, as chosen from the opened menu (opening it brings its items up to date).
     for (int m = 0; m < 4; ++m) {
+        if (main.isEnabled()) {
+            Q_EMIT main.MenuMain(m)->aboutToShow();
+        }
         for (QAction* action : main.MenuMain(m)->actions()) {
             if (action->isSeparator() || !action->isVisible() || !action->isEnabled() ||
                 !main.isEnabled()) {
@@ -415,7 +475,10 @@ void RandomUser::AddMainWindowChoices(std::vector<Choice>& choices) {
             QPointer<QAction> a(action);
             // Ending the program is picked now and then only.
             const bool ends = action == main.MenuSub(0, 2);
-            choices.push_back({QStringLiteral("menu ") + action->text(), ends ? 0 : 2, [a] {
+            // The report of the active data window is made often enough to reach its dialog's
+            // paths (its fields, its save dialog, a full disk, the FIFO).
+            const int weight = ends ? 0 : action == main.ReportItem() ? 4 : 2;
+            choices.push_back({QStringLiteral("menu ") + action->text(), weight, [a] {
                                    if (!a.isNull() && a->isEnabled()) {
                                        a->trigger();
                                    }
@@ -489,8 +552,14 @@ void RandomUser::AddLoggerChoices(std::vector<Choice>& choices) {
     const auto control = [this](const QString& line) {
         return [this, line] { sim_.Control(line); };
     };
-    choices.push_back({QStringLiteral("logger: unplug"), 1, control(QStringLiteral("unplug"))});
-    choices.push_back({QStringLiteral("logger: plug"), 2, [this] { sim_.Plug(); }});
+    choices.push_back({QStringLiteral("logger: unplug"), 1, [this] {
+                           LoggerDisturbed();
+                           sim_.Control(QStringLiteral("unplug"));
+                       }});
+    choices.push_back({QStringLiteral("logger: plug"), 2, [this] {
+                           LoggerDisturbed();
+                           sim_.Plug();
+                       }});
     static const std::vector<QString> faults = {
         QStringLiteral("noreply:02:1"),   QStringLiteral("late:02:900:1"),
         QStringLiteral("err:21:2"),       QStringLiteral("badecho:00:1"),
@@ -500,6 +569,7 @@ void RandomUser::AddLoggerChoices(std::vector<Choice>& choices) {
     choices.push_back({QStringLiteral("logger: a fault"), 1, [this] {
                            const QString rule = PickOf(faults);
                            Note(QStringLiteral("  fault %1").arg(rule));
+                           LoggerDisturbed();
                            sim_.Control(QStringLiteral("fault ") + rule);
                        }});
     choices.push_back(
@@ -518,6 +588,60 @@ void RandomUser::AddLoggerChoices(std::vector<Choice>& choices) {
         {QStringLiteral("logger: a weak battery"), 1, control(QStringLiteral("battery 200 low"))});
     choices.push_back(
         {QStringLiteral("logger: a good battery"), 1, control(QStringLiteral("battery 40000"))});
+    AddComputerChoices(choices);
+}
+
+void RandomUser::AddComputerChoices(std::vector<Choice>& choices) {
+    // The computer's clock set by hand or by a time service, or a change of daylight saving
+    // time: more often while a real-time run measures.
+    RealTimeWindow* running = desktop_ ? desktop_->Status().RealDataForm() : nullptr;
+    static const std::vector<int> steps = {-3600, -60, -20, 20, 60, 3600, -86400};
+    choices.push_back({QStringLiteral("computer clock: set"), running != nullptr ? 4 : 1, [this] {
+                           const int seconds = clock_.Offset() < -86400 ? 3600 : PickOf(steps);
+                           Note(QStringLiteral("  by %1 s").arg(seconds));
+                           clock_.Set(seconds);
+                           Tally(seconds < 0 ? QStringLiteral("clock set back")
+                                             : QStringLiteral("clock set forward"));
+                           if (seconds < 0) {
+                               clock_set_back_ = true;
+                           }
+                           WatchRunAfterClockSet(QStringLiteral("set by %1 s").arg(seconds));
+                       }});
+    if (clock_.Offset() != 0) {
+        choices.push_back({QStringLiteral("computer clock: set right"), 1, [this] {
+                               Note(QStringLiteral("  by %1 s").arg(-clock_.Offset()));
+                               if (clock_.Offset() > 0) {
+                                   clock_set_back_ = true;
+                               }
+                               clock_.Set(-clock_.Offset());
+                               WatchRunAfterClockSet(QStringLiteral("set right"));
+                           }});
+    }
+    // A program starts or stops reading one of the FIFOs among the save targets.
+    if (!fifo_readers_.empty()) {
+        choices.push_back({QStringLiteral("a program reads a FIFO or stops"), 1, [this] {
+                               FifoReader& reader = *PickOf(fifo_readers_);
+                               Note(reader.Running() ? QStringLiteral("  stops")
+                                                     : QStringLiteral("  starts"));
+                               reader.Running() ? reader.Stop() : reader.Start();
+                           }});
+    }
+}
+
+void RandomUser::WatchRunAfterClockSet(const QString& what) {
+    RealTimeWindow* running = desktop_->Status().RealDataForm();
+    auto* form = dynamic_cast<DataForm*>(running);
+    if (form == nullptr || !form->IsMeasuring() || form->Recorder() == nullptr ||
+        form->Data().SampleCount() == 0) {
+        return;
+    }
+    const double interval_s = form->Recorder()->IntervalDays() * 86400;
+    if (interval_s > 60) {
+        return;  // too long to wait for in a step or two
+    }
+    // Two intervals and the logger's answer, with room for a busy machine.
+    const qint64 bound = static_cast<qint64>(2 * interval_s * 1000) + 8000;
+    clock_watch_ = ClockWatch{form, form->Data().SampleCount(), run_time_.elapsed(), bound, what};
 }
 
 bool RandomUser::DropFiles(const QStringList& paths) {

@@ -5,7 +5,9 @@
 // input when nothing is in its way, and after an operation the panel shows the logger as it is.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <cmath>
 
 #include "RandomUser.h"
@@ -32,7 +34,12 @@ QString Difference(const DataSet& file, const DataSet& window) {
             return QStringLiteral("sample %1: another date").arg(i + 1);
         }
         for (std::size_t c = 0; c < file.channels.size(); ++c) {
-            if (!(std::abs(file.channels[c].values[i] - window.channels[c].values[i]) <= 0.0051)) {
+            const double a = file.channels[c].values[i];
+            const double b = window.channels[c].values[i];
+            if (std::isnan(a) && std::isnan(b)) {
+                continue;  // missing in both
+            }
+            if (!(std::abs(a - b) <= 0.0051)) {
                 return QStringLiteral("sample %1 channel %2: another value").arg(i + 1).arg(c);
             }
         }
@@ -129,6 +136,11 @@ void RandomUser::CheckSaved(Tracked& t, const DataForm& form) {
     }
     const QString path = last_save_path_;
     last_save_path_.clear();
+    if (RandomUseFiles::IsFifo(path)) {
+        // Written into the FIFO for the program that reads it: nothing to read back.
+        Tally(QStringLiteral("saves into a FIFO"));
+        return;
+    }
     Tally(QStringLiteral("saves"));
     const auto file = ReadDataFile(path);
     if (!file) {
@@ -150,15 +162,23 @@ void RandomUser::CheckRealTime(Tracked& t) {
         tallies_[QStringLiteral("real-time samples")] +=
             static_cast<int>(dates.size() - t.dates_checked);
     }
+    const std::vector<int>& marks = t.form->Data().marks;
     std::size_t i = std::max<std::size_t>(t.dates_checked, 1);
     for (; i < dates.size(); ++i) {
-        if (!(dates[i] > dates[i - 1])) {
-            Fail(QStringLiteral(
-                     "real-time window \"%1\": sample %2 is not later than the one before")
-                     .arg(t.caption)
-                     .arg(i + 1));
-            break;
+        if (dates[i] > dates[i - 1]) {
+            continue;
         }
+        // A sample keeps the computer's time it was taken at: after the clock was set back it
+        // may be earlier than the one before, and then it starts a segment.
+        if (clock_set_back_ && i < marks.size() && marks[i] == 1) {
+            Tally(QStringLiteral("real-time samples dated back by the clock"));
+            continue;
+        }
+        Fail(QStringLiteral("real-time window \"%1\": sample %2 is not later than the one before%3")
+                 .arg(t.caption)
+                 .arg(i + 1)
+                 .arg(clock_set_back_ ? QStringLiteral(" and starts no segment") : QString()));
+        break;
     }
     t.dates_checked = dates.size();
 }
@@ -268,19 +288,93 @@ void RandomUser::CheckChainEnd(const ChainResult& result) {
     }
 }
 
+void RandomUser::CheckOutputs() {
+    for (const QString& fifo : files_.fifos) {
+        if (!RandomUseFiles::IsFifo(fifo)) {
+            Fail(QStringLiteral("%1 is no longer a FIFO").arg(fifo));
+        }
+    }
+    ApplicationStatus& status = desktop_->Status();
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool idle = modal == nullptr && !status.Chain().ChainRunning() && !status.ProgressShown();
+    if (replace_check_ && !RandomUseFiles::IsFifo(replace_check_->path)) {
+        ReplaceCheck& check = *replace_check_;
+        const QByteArray now = RandomUseFiles::Bytes(check.path);
+        // A failure told about this write: the file is still the old one.
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && !check.failure_told) {
+            const QString text = box->text();
+            if (text.contains(MessageText(58)) ||
+                text.contains(MessageText(273).section(u'\n', 0, 0))) {
+                check.failure_told = true;
+                Tally(QStringLiteral("write failures told"));
+                if (now != check.before) {
+                    Fail(QStringLiteral("a write that failed (\"%1\") changed %2")
+                             .arg(text.simplified().left(80), check.path));
+                }
+            }
+        }
+        if (now != check.before) {
+            const bool whole = check.pdf ? RandomUseFiles::IsWholePdf(now)
+                                         : static_cast<bool>(ReadDataFile(check.path));
+            if (!whole) {
+                Fail(QStringLiteral("%1 is neither the old file nor a whole new one")
+                         .arg(check.path));
+            } else if (check.pdf && idle) {
+                Tally(QStringLiteral("PDFs written"));
+            }
+        }
+        if (idle || !failure_.isEmpty()) {
+            replace_check_.reset();
+        }
+    }
+    if (!idle) {
+        return;
+    }
+    // Nothing is being written: no temporary file is left beside a target or in TMPDIR.
+    for (const QString& folder : {files_.saves, QFileInfo(files_.large).absolutePath()}) {
+        for (const QString& name :
+             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (name.startsWith(u'.') || name.endsWith(QStringLiteral(".part"))) {
+                Fail(QStringLiteral("a temporary file is left in %1: %2").arg(folder, name));
+            }
+        }
+    }
+    for (const QString& name :
+         QDir(temporary_folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        Fail(QStringLiteral("a temporary file is left in TMPDIR: %1").arg(name));
+    }
+}
+
+void RandomUser::CheckClockWatch() {
+    if (!clock_watch_) {
+        return;
+    }
+    ClockWatch& watch = *clock_watch_;
+    if (watch.form.isNull() || !watch.form->IsMeasuring()) {
+        clock_watch_.reset();
+        return;
+    }
+    if (watch.form->Data().SampleCount() > watch.samples) {
+        Tally(QStringLiteral("runs sampling on after a clock set"));
+        clock_watch_.reset();
+        return;
+    }
+    const qint64 waited = run_time_.elapsed() - watch.since_ms;
+    if (waited > watch.bound_ms) {
+        Fail(QStringLiteral("the real-time run \"%1\" took no sample for %2 s after the computer's "
+                            "clock was %3")
+                 .arg(watch.form->Caption())
+                 .arg(waited / 1000)
+                 .arg(watch.what));
+    }
+}
+
 void RandomUser::CheckAfterStep() {
     RefreshTracked();
     // A save chosen in an earlier step and not taken (cancelled, failed) is no longer pending.
     last_save_path_.clear();
-    // A file a save was pointed at is the old one or a whole new one, never a part.
-    if (replace_check_) {
-        const QByteArray now = RandomUseFiles::Bytes(replace_check_->path);
-        if (now != replace_check_->before && !ReadDataFile(replace_check_->path)) {
-            Fail(QStringLiteral("%1 is neither the old file nor a whole new one")
-                     .arg(replace_check_->path));
-        }
-        replace_check_.reset();
-    }
+    CheckOutputs();
+    CheckClockWatch();
     std::vector<ChainResult> ended;
     ended.swap(ended_chains_);
     for (const ChainResult& result : ended) {

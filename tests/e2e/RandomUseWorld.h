@@ -1,23 +1,35 @@
 // What a random-use run works with besides the desktop: the logger simulator steered through its
 // control channel (and asked for its state), a serial port that tells when the logger is told
-// that its samples were taken, and the pool of files a user opens (good ones, each malformed
-// kind, a large one) and the folders a user saves into.
+// that its samples were taken, the computer's clock as a person sets it, the pool of files a
+// user opens (good ones, each malformed kind, a large one) and the places a user saves to
+// (files, good PDFs, FIFOs with or without a program reading them, places nobody can write).
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "common/DataSet.h"
 #include "datafile/DataFile.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
 // varnel-logger-sim as a child process; lines it prints are read as they are needed.
@@ -133,12 +145,86 @@ class WatchedPort final : public SerialPort {
     QByteArray frame_;
 };
 
+// The computer's clock as the desktop reads it: the system's local time, set forward or back by
+// the user as a person sets the computer's clock; the tick and the monotonic reading stay the
+// system's, as setting the clock leaves them.
+class SettableClock final : public Clock {
+  public:
+    std::uint32_t TickMilliseconds() override { return system_.TickMilliseconds(); }
+    std::int64_t MonotonicMilliseconds() override { return system_.MonotonicMilliseconds(); }
+    double NowDayNumber() override {
+        return system_.NowDayNumber() + static_cast<double>(offset_seconds_) / 86400;
+    }
+    void Set(std::int64_t seconds) { offset_seconds_ += seconds; }
+    std::int64_t Offset() const { return offset_seconds_; }
+
+  private:
+    SystemClock system_;
+    std::int64_t offset_seconds_ = 0;
+};
+
+// A program that reads a FIFO for as long as it runs, throwing away what it reads.
+class FifoReader {
+  public:
+    explicit FifoReader(QString path) : path_(std::move(path)) {}
+    ~FifoReader() { Stop(); }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    bool Running() const { return fd_ >= 0; }
+    void Start() {
+        if (Running()) {
+            return;
+        }
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            return;
+        }
+        stop_ = false;
+        thread_ = std::thread([this] {
+            char buffer[65536];
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                ::poll(&p, 1, 20);
+                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n > 0) {
+                    bytes_ += n;
+                } else {
+                    // No writer (POLLHUP stays up then): look again a little later.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+        });
+    }
+    void Stop() {
+        if (!Running()) {
+            return;
+        }
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+        fd_ = -1;
+    }
+    long long Bytes() const { return bytes_; }
+
+  private:
+    QString path_;
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> bytes_{0};
+    std::thread thread_;
+};
+
 // The files of a run: a pool to open and places to save.
 struct RandomUseFiles {
     QStringList pool;          // every file a user may pick to open
     QString large;             // the 500,000-sample file (also in pool)
     QStringList save_targets;  // files in a writable folder (some get replaced)
     QString unwritable;        // a path that cannot be written, even by root
+    QString saves;             // the folder of the save targets
+    QString good_pdf;          // a whole PDF a report or print may replace, never cut
+    QStringList fifos;         // FIFOs among the targets: fifo.csv, fifo.pdf
+    QString missing_folder;    // a path in a folder that does not exist
 
     // Writes the pool into folder.
     static RandomUseFiles Make(const QString& folder, const std::function<DataSet(int)>& data_of) {
@@ -146,6 +232,7 @@ struct RandomUseFiles {
         QDir(folder).mkpath(QStringLiteral("pool"));
         QDir(folder).mkpath(QStringLiteral("saves"));
         const QString pool = folder + QStringLiteral("/pool/");
+        files.saves = folder + QStringLiteral("/saves");
         const auto write_data = [&](const QString& name, int samples) {
             WriteDataFile(pool + name, data_of(samples));
             files.pool << pool + name;
@@ -184,18 +271,95 @@ struct RandomUseFiles {
         write_bytes(QStringLiteral("empty-last-row.csv"), good + ",,,,\r\n");
         write_bytes(QStringLiteral("cut-last-row.csv"), good.left(good.size() - 5));
         write_bytes(QStringLiteral("data.txt"), good);
+        // Files that open with less than every value, or with dates out of order: empty and
+        // text value cells (missing values), newest first, and one year mistyped in the middle.
+        write_bytes(QStringLiteral("empty-cells.csv"), EditSampleLines(good, [](auto& rows) {
+                        for (qsizetype i = 0; i < rows.size(); ++i) {
+                            QList<QByteArray> cells = rows[i].split(',');
+                            if (cells.size() >= 5 && i % 7 == 3) {
+                                cells[2] = "";
+                            }
+                            if (cells.size() >= 5 && i % 11 == 5) {
+                                cells[3] = i % 2 == 0 ? " " : "--";
+                            }
+                            if (cells.size() >= 5 && i >= 40 && i < 45) {
+                                cells[2] = cells[3] = cells[4] = "";
+                            }
+                            rows[i] = cells.join(',');
+                        }
+                    }));
+        write_bytes(QStringLiteral("newest-first.csv"), EditSampleLines(good, [](auto& rows) {
+                        std::reverse(rows.begin(), rows.end());
+                    }));
+        write_bytes(QStringLiteral("year-typo.csv"), EditSampleLines(good, [](auto& rows) {
+                        if (rows.size() > 10) {
+                            rows[rows.size() / 3].replace("2019/", "2027/");
+                        }
+                    }));
         files.pool << pool + QStringLiteral("missing.csv");
         for (int i = 0; i < 3; ++i) {
-            files.save_targets << folder + QStringLiteral("/saves/saved-%1.csv").arg(i);
+            files.save_targets << files.saves + QStringLiteral("/saved-%1.csv").arg(i);
         }
         // A folder that is a file: nobody can write under it.
         write_bytes(QStringLiteral("not-a-folder"), "x");
         files.unwritable = pool + QStringLiteral("not-a-folder/saved.csv");
+        files.missing_folder = files.saves + QStringLiteral("/gone/saved.csv");
+        // A whole PDF that a report or print may replace only with another whole one.
+        files.good_pdf = files.saves + QStringLiteral("/good.pdf");
+        {
+            QPdfWriter writer(files.good_pdf);
+            QPainter painter(&writer);
+            painter.drawText(QPointF(100, 100), QStringLiteral("kept"));
+        }
+        for (const char* name : {"fifo.csv", "fifo.pdf"}) {
+            const QString path = files.saves + u'/' + QLatin1String(name);
+            if (::mkfifo(QFile::encodeName(path).constData(), 0666) == 0) {
+                files.fifos << path;
+            }
+        }
         return files;
     }
 
+    // The bytes of a regular file (a FIFO is never opened: that would wait for a writer).
     static QByteArray Bytes(const QString& path) {
+        if (!IsRegularFile(path)) {
+            return {};
+        }
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static bool IsRegularFile(const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    static bool IsFifo(const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+    // A PDF as its readers need it: its head, and its trailer at the end.
+    static bool IsWholePdf(const QByteArray& bytes) {
+        return bytes.startsWith("%PDF-") && bytes.right(64).trimmed().endsWith("%%EOF");
+    }
+
+  private:
+    // The file with its sample lines (those after the title line) changed by edit.
+    static QByteArray EditSampleLines(const QByteArray& file,
+                                      const std::function<void(QList<QByteArray>&)>& edit) {
+        QList<QByteArray> lines = file.split('\n');
+        QList<QByteArray> rows;
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArray& line = lines[i];
+            if (!line.isEmpty() && line.front() >= '0' && line.front() <= '9' &&
+                line.contains("2019/")) {
+                first = first < 0 ? i : first;
+                rows << line.chopped(line.endsWith('\r') ? 1 : 0);
+            }
+        }
+        edit(rows);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            lines[first + k] = rows[k] + '\r';
+        }
+        return lines.join('\n');
     }
 };

@@ -86,9 +86,18 @@ class RandomUser final : public QObject {
     void AddFileDialogChoices(QFileDialog* dialog, std::vector<Choice>& choices);
     void AddMainWindowChoices(std::vector<Choice>& choices);
     void AddLoggerChoices(std::vector<Choice>& choices);
+    // The computer's clock set back and forth, and programs reading the FIFOs.
+    void AddComputerChoices(std::vector<Choice>& choices);
+    // Something that may keep a real-time run from its samples for a while (the logger
+    // unplugged, a fault): a clock step's wait for the next sample starts over.
+    void LoggerDisturbed() { clock_watch_.reset(); }
+    // After the clock was set: a run that measures is watched for its next sample.
+    void WatchRunAfterClockSet(const QString& what);
     void AnswerBox(QMessageBox* box, QAbstractButton* button);
     QStringList FileDialogAnswer(QFileDialog& dialog);
     QString SomeText();
+    // What a person types into a report field: mostly numbers.
+    QString SomeLimitText();
     bool DropFiles(const QStringList& paths);
 
     // --- the checks (RandomUseChecks.cpp) ---
@@ -100,6 +109,12 @@ class RandomUser final : public QObject {
     void CheckJournals();
     void CheckSaved(Tracked& t, const DataForm& form);
     void CheckChainEnd(const ChainResult& result);
+    // The save targets after a step: a FIFO is still one; a file a save, print or report was
+    // pointed at is the old one, or a whole new one, and the old one after a failure was told;
+    // no temporary file is left once nothing is being written.
+    void CheckOutputs();
+    // A run whose computer clock was set goes on taking samples.
+    void CheckClockWatch();
     void LoggerMarked();
     Tracked* TrackedOf(int id);
 
@@ -111,7 +126,7 @@ class RandomUser final : public QObject {
     RandomUseFiles files_;
     RandomUseSimulator sim_;
     SettingsStore settings_;
-    SystemClock clock_;
+    SettableClock clock_;
     QtSerialPortAdapter real_port_;
     WatchedPort port_{real_port_};
     Ftd2xxSimulated ftdi_;
@@ -137,13 +152,33 @@ class RandomUser final : public QObject {
     qint64 idle_wait_began_ms_ = 0;
     QString last_action_;
     QPointer<QWidget> held_;
+    QPointer<QWidget> last_modal_;
     QString last_save_path_;
     // The file a save was pointed at, as it was before: afterwards it is that or a whole new one.
     struct ReplaceCheck {
         QString path;
         QByteArray before;
+        bool pdf = false;
+        // A failure of the write was told: the file must be the old one.
+        bool failure_told = false;
     };
     std::optional<ReplaceCheck> replace_check_;
+    // Temporary files are made here (TMPDIR) and must be gone when nothing is being written.
+    QString temporary_folder_;
+    QByteArray old_tmpdir_;
+    std::vector<std::unique_ptr<FifoReader>> fifo_readers_;
+    // A clock set while a run was measuring: the run must take a sample again within bound_ms.
+    struct ClockWatch {
+        QPointer<DataForm> form;
+        std::size_t samples = 0;
+        qint64 since_ms = 0;
+        qint64 bound_ms = 0;
+        QString what;
+    };
+    std::optional<ClockWatch> clock_watch_;
+    // The clock has been set back during this run: a sample may then be dated before the one
+    // before it, as the first of a new segment.
+    bool clock_set_back_ = false;
     // A full disk, for as long as it is set (files may grow to 64 KB only).
     std::unique_ptr<FileSizeLimit> full_disk_;
     int restarts_ = 0;
