@@ -108,6 +108,8 @@ enum Key : int {
 constexpr int kForcedLabel = 222;
 constexpr int kForcedNote = 229;
 constexpr std::size_t kListedForcedRuns = 3;
+// The lines the text about them takes at most (the last drawn smaller when it needs more).
+constexpr int kForcedLines = 3;
 
 QString ForcedLabel(int language) {
     return MessageText(language, kForcedLabel);
@@ -172,19 +174,28 @@ void AddInformation(const Context& c, std::vector<Block>& blocks) {
                                     .arg(static_cast<qulonglong>(data.SampleCount()))
                                     .arg(static_cast<qulonglong>(c.analysis.gap_count))},
     };
-    std::vector<std::pair<QString, QString>> all = lines;
-    if (!data.forced_dates.empty()) {
-        // The samples whose dates were forced into order, and that the figures rest on them.
-        all.emplace_back(ForcedLabel(language),
-                         ForcedDatesText(data.forced_dates, language, kListedForcedRuns));
-        all.emplace_back(QString(), MessageText(language, kForcedNote));
-    }
-    for (const auto& [label, value] : all) {
+    for (const auto& [label, value] : lines) {
         blocks.push_back({kRow, 0, [label, value](ReportSheet& sheet, double y) {
                               sheet.SetFontPoints(kBodyPoints);
                               sheet.TextFitted(kLeft, y, label, 37.0);
                               sheet.TextFitted(kLeft + 38.0, y, value, kRight - kLeft - 38.0);
                           }});
+    }
+    if (!data.forced_dates.empty()) {
+        // The samples whose dates were forced into order, over a few lines, and that the
+        // figures rest on them.
+        const QString label = ForcedLabel(language);
+        const QString value = ForcedDatesText(data.forced_dates, language, kListedForcedRuns);
+        const QString note = MessageText(language, kForcedNote);
+        blocks.push_back(
+            {kRow * (kForcedLines + 1), 0, [label, value, note](ReportSheet& sheet, double y) {
+                 sheet.SetFontPoints(kBodyPoints);
+                 sheet.TextFitted(kLeft, y, label, 37.0);
+                 sheet.TextWrapped(kLeft + 38.0, y, value, kRight - kLeft - 38.0, kForcedLines,
+                                   kRow);
+                 sheet.TextFitted(kLeft + 38.0, y + kRow * kForcedLines, note,
+                                  kRight - kLeft - 38.0);
+             }});
     }
     blocks.push_back({4.0, 0, [](ReportSheet&, double) {}});
 }

@@ -3,6 +3,9 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "print/SearchableFace.h"
 
@@ -56,6 +59,29 @@ void ReportSheet::TextFitted(double x, double y, const QString& text, double roo
     }
     Text(x, y + (line - LineHeight()) / 2, text);
     SetFontPoints(points);
+}
+
+void ReportSheet::TextWrapped(double x, double y, const QString& text, double room, int max_lines,
+                              double line_step) {
+    QTextLayout layout(text, font_, p_.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room * k_);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i < lines.size() && i < max_lines; ++i) {
+        const double top = y + line_step * static_cast<double>(i);
+        if (i + 1 == max_lines && lines.size() > max_lines) {
+            TextFitted(x, top, lines.mid(i).join(u' '), room);
+        } else {
+            Text(x, top, lines[i]);
+        }
+    }
 }
 
 void ReportSheet::TextRight(double x, double y, const QString& text) {

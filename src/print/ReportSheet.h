@@ -36,6 +36,12 @@ class ReportSheet {
     // The text with its top at y in the room (mm) from x, never cut: a text wider than the room
     // is drawn in a smaller font, as large as fits, centred on the line it would have taken.
     void TextFitted(double x, double y, const QString& text, double room);
+    // The text in the room (mm) from x, broken into lines at word boundaries (anywhere in words
+    // without blanks, as Japanese is written), the first line's top at y and each next one
+    // line_step (mm) below; at most max_lines lines, the last of which takes the rest of the
+    // text, drawn smaller when it does not fit (TextFitted).
+    void TextWrapped(double x, double y, const QString& text, double room, int max_lines,
+                     double line_step);
     void TextRight(double x, double y, const QString& text);
     void TextCentred(double x, double y, const QString& text);
 

@@ -243,12 +243,14 @@ TEST(RecordReportTest, CellsWholeLimitsAsGivenNoFiguresAndForcedDates) {
     }
     EXPECT_TRUE(LineOf(text, MessageText(1, 383)).endsWith(QStringLiteral("0 500000")))
         << LineOf(text, MessageText(1, 383)).toStdString();
-    // The samples whose dates were forced, and that the figures rest on them.
-    const QString forced = LineOf(text, MessageText(1, 222));
-    EXPECT_TRUE(forced.contains(QStringLiteral("4 samples"))) << forced.toStdString();
-    EXPECT_TRUE(forced.contains(QStringLiteral("samples 3–5 (lines 13–15), sample 10 (line 20)")))
-        << forced.toStdString();
-    EXPECT_TRUE(text.contains(MessageText(1, 229)));
+    // The samples whose dates were forced, over the lines they take, and that the figures rest
+    // on them.
+    EXPECT_TRUE(LineOf(text, MessageText(1, 222)).contains(QStringLiteral("4 samples")))
+        << LineOf(text, MessageText(1, 222)).toStdString();
+    const QString whole = text.simplified();
+    EXPECT_TRUE(whole.contains(QStringLiteral("samples 3–5 (lines 13–15), sample 10 (line 20)")))
+        << whole.toStdString();
+    EXPECT_TRUE(whole.contains(MessageText(1, 229)));
 }
 
 // A report that cannot be written says why, in the request's language, and leaves no file.
