@@ -5,15 +5,23 @@
 #include "app/EventWait.h"
 #include "app/Frontend.h"
 #include "common/Identity.h"
+#include "platform/SerialPort.h"
 #include "protocol/CommandZRK02001.h"
 #include "text/LangageSet.h"
 
 const QString ApplicationStatus::kModelCode = QStringLiteral("ZRK02001");
 
+namespace {
+
+constexpr int kPortHeldText = 281;  // "%1 は他のプログラムが使用中です（%2）。"
+
+}  // namespace
+
 ApplicationStatus::ApplicationStatus(SettingsStore& settings, Clock& clock, Frontend& frontend,
                                      SerialPort& port, Ftd2xx& ftdi)
     : clock_(clock),
       frontend_(frontend),
+      port_(port),
       engine_(port, clock, [this](std::int32_t ms) { WaitMilliseconds(ms); }),
       temp_unit_(settings),
       presence_(ftdi, clock, frontend),
@@ -44,6 +52,23 @@ void ApplicationStatus::WaitMilliseconds(std::int32_t ms) {
     WaitServingEvents(clock_, ms);
 }
 
+QString ApplicationStatus::WithPortHolder(const QString& text) const {
+    // Only a failure to reach the logger can be the holder's doing.
+    const QString first = text.section(QStringLiteral("\r\n"), 0, 0);
+    if (first != MessageText(MessageId::CannotCommunicate) &&
+        !first.contains(CommandControl::kComPortError)) {
+        return text;
+    }
+    const SerialPort::Holder holder = port_.HeldBy();
+    if (holder.path.isEmpty()) {
+        return text;
+    }
+    const QString held = MessageText(kPortHeldText).arg(holder.path, holder.who);
+    const QString rest = text.section(QStringLiteral("\r\n"), 1);
+    return rest.isEmpty() ? first + QStringLiteral("\r\n") + held
+                          : first + QStringLiteral("\r\n") + held + QStringLiteral("\r\n") + rest;
+}
+
 void ApplicationStatus::ShowMessage(MessageId id) {
     const QString text = MessageText(id);
     chain_.NoteOutcome(IsNews(id) ? ChainResult::Outcome::News : ChainResult::Outcome::Failed, id,
@@ -52,16 +77,17 @@ void ApplicationStatus::ShowMessage(MessageId id) {
 }
 
 void ApplicationStatus::ShowReplyFailure(const QString& reply) {
-    chain_.NoteOutcome(ChainResult::Outcome::Failed, std::nullopt, reply);
-    frontend_.ShowMessage(reply);
+    const QString text = WithPortHolder(reply);
+    chain_.NoteOutcome(ChainResult::Outcome::Failed, std::nullopt, text);
+    frontend_.ShowMessage(text);
 }
 
 bool ApplicationStatus::AskYesNo(const QString& text) {
-    return frontend_.AskYesNo(text);
+    return frontend_.AskYesNo(WithPortHolder(text));
 }
 
 void ApplicationStatus::NoteFailure(MessageId id) {
-    chain_.NoteOutcome(ChainResult::Outcome::Failed, id, MessageText(id));
+    chain_.NoteOutcome(ChainResult::Outcome::Failed, id, WithPortHolder(MessageText(id)));
 }
 
 void ApplicationStatus::RequestMeasurement(bool first) {

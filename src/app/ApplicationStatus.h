@@ -115,6 +115,8 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     void DataSetReady(const DataSet& data);
 
   private:
+    // A failure to reach the logger, with the program that holds the port named when one does.
+    QString WithPortHolder(const QString& text) const;
     void LoggerArrived();
     void LoggerRemoved();
     void EndChainIfIdle();
@@ -122,6 +124,7 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
 
     Clock& clock_;
     Frontend& frontend_;
+    SerialPort& port_;
     CommandControl engine_;
     TempModeSetting temp_unit_;
     LoggerPresence presence_;

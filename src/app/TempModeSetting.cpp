@@ -22,5 +22,12 @@ std::uint8_t TempModeSetting::GetTempMode() const {
 }
 
 bool TempModeSetting::SaveTempMode(std::uint8_t value) {
-    return settings_.Write(AppTitle(), AppTitle(), kTempModeKey, QString::number(value));
+    const std::uint8_t before = GetTempMode();
+    if (!settings_.Write(AppTitle(), AppTitle(), kTempModeKey, QString::number(value))) {
+        return false;
+    }
+    if (GetTempMode() != before) {
+        Q_EMIT TempModeChanged(GetTempMode());
+    }
+    return true;
 }

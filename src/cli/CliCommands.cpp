@@ -301,3 +301,6 @@ int Inspect(const QStringList& list) {
 }
 
 }  // namespace CliCommands
+    if (const auto problem = LimitOptionsProblem(window, options)) {
+        return UsageError(QStringLiteral("inspect"), *problem);
+    }

@@ -87,6 +87,9 @@ void PrintJsonObject(const QJsonObject& object);
 QString Usage();
 QString CommandUsage(const QString& command);
 // True for the commands that talk to a logger.
+// A limit option that cannot be meant for `data`: outside what the logger measures for the
+// channel (named with the range, in the file's unit), or an upper below its lower (equal passes).
+std::optional<QString> LimitOptionsProblem(const DataSet& data, const LimitOptions& options);
 bool NeedsLogger(const QString& command);
 bool IsCommand(const QString& command);
 

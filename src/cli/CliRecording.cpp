@@ -20,6 +20,7 @@
 #include "cli/CliOutput.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
+#include "common/TempMode.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/RealTimeJournal.h"
@@ -114,6 +115,28 @@ StartCheck RunStartSequence(CliSession& session, const std::optional<QString>& o
 
 bool ApplyAlarm(CliSession& session, HardStatus& s, bool upper, const AlarmOption& alarm) {
     if (!alarm.given) {
+// Puts the alarms given into a setup record as typed (rounded to the tenth the logger keeps),
+// without the push the dialog's arrows give the other limit, so that the dialog's own check
+// (RecordSetupRules::CheckAlarms) sees what was asked. With only_reported, an alarm the logger
+// did not report stays out (setting it fails on its own).
+void PutGivenAlarms(HardStatus& s, const AlarmOption& upper, const AlarmOption& lower,
+                    std::uint8_t temp_mode, bool only_reported) {
+    const bool fahrenheit = temp_mode == kFahrenheit;
+    for (const bool is_upper : {true, false}) {
+        const AlarmOption& alarm = is_upper ? upper : lower;
+        const F sw = is_upper ? F::UpperAlarmSwitch : F::LowerAlarmSwitch;
+        if (!alarm.given || (only_reported && s[sw].IsEmpty())) {
+            continue;
+        }
+        s[sw] = FieldValue::Integer(alarm.on ? kAlarmOn : kAlarmOff);
+        if (alarm.on) {
+            const F field = is_upper ? (fahrenheit ? F::UpperAlarmF : F::UpperAlarmC)
+                                     : (fahrenheit ? F::LowerAlarmF : F::LowerAlarmC);
+            s[field] = FieldValue::Real(RoundToTenths(alarm.limit));
+        }
+    }
+}
+
         return true;
     }
     const F sw = upper ? F::UpperAlarmSwitch : F::LowerAlarmSwitch;
@@ -209,6 +232,15 @@ std::variant<HardStatus, int> FillSetupRecord(CliSession& session, const QString
     s[F::IntervalValue] = FieldValue::Integer(interval->second);
     if (!ApplyAlarm(session, s, true, options.upper) ||
         !ApplyAlarm(session, s, false, options.lower)) {
+    // A limit given against the other one as the logger has it: refused, as the dialog's OK
+    // refuses it, rather than moving the other limit out of the way.
+    HardStatus asked = s;
+    const std::uint8_t temp_mode = session.App().GetTempMode();
+    PutGivenAlarms(asked, options.upper, options.lower, temp_mode, true);
+    if (const auto problem = RecordSetupRules::CheckAlarms(
+            asked, temp_mode, static_cast<int>(CliLanguage::Current()))) {
+        return UsageError(command, problem->text);
+    }
         return Failed(session);
     }
     return s;
@@ -225,8 +257,21 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     const StartOptions& options = std::get<StartOptions>(parsed);
     const auto checked_id = RecordSetupRules::CheckIdentificationNumber(options.id);
     if (!checked_id) {
-        PrintErr(MessageText(MessageId::IdentificationDigits));
-        return kFailure;
+        return UsageError(command,
+                          Say("--id takes up to four characters, each one of %1, not \"%2\"",
+                              "--id には %1 のうち 4 文字までを指定してください: \"%2\"")
+                              .arg(MessageText(14), options.id));  // "0123456789"
+    }
+    // The limits given, each in the logger's range and the upper above the lower, before the
+    // logger is reached at all.
+    {
+        HardStatus asked;
+        const std::uint8_t temp_mode = session.App().GetTempMode();
+        PutGivenAlarms(asked, options.upper, options.lower, temp_mode, false);
+        if (const auto problem = RecordSetupRules::CheckAlarms(
+                asked, temp_mode, static_cast<int>(CliLanguage::Current()))) {
+            return UsageError(command, problem->text);
+        }
     }
     if (!session.Connect() || !PanelAllows(session, PanelAction::StartOrReserve)) {
         return Failed(session);
@@ -248,6 +293,10 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     if (!outcome.requested) {
         session.Frontend().Fail(outcome.refusal);
         return Failed(session);
+        using Field = PanelWorkflow::SetupOutcome::Field;
+        if (outcome.field == Field::UpperAlarm || outcome.field == Field::LowerAlarm) {
+            return UsageError(command, outcome.refusal);
+        }
     }
     if (!session.WaitForChain()) {
         return Failed(session);

@@ -12,6 +12,7 @@
 #include "dataview/DataSetInfo.h"
 #include "print/RecordReport.h"
 #include "print/ReportTexts.h"
+#include "protocol/LoggerRanges.h"
 
 namespace CliCommands {
 
@@ -67,6 +68,40 @@ std::optional<QString> TakeLimitOptions(CliArgs& args, LimitOptions& options) {
     if (options.delta_h && !(*options.delta_h > 0)) {
         return CliLanguage::Say("--delta-h takes a positive number of kJ/mol",
                                 "--delta-h には正の数（kJ/mol）を指定してください");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> LimitOptionsProblem(const DataSet& data, const LimitOptions& options) {
+    const int language = static_cast<int>(CliLanguage::Current());
+    for (const DataChannel& channel : data.channels) {
+        const bool temperature = IsTemperature(channel.kind);
+        if (!temperature && channel.kind != kKindHumidity) {
+            continue;
+        }
+        const auto range = LoggerRanges::RangeOf(channel.kind);
+        const QString upper =
+            temperature ? QStringLiteral("--upper") : QStringLiteral("--humidity-upper");
+        const QString lower =
+            temperature ? QStringLiteral("--lower") : QStringLiteral("--humidity-lower");
+        const auto& upper_value = temperature ? options.upper : options.humidity_upper;
+        const auto& lower_value = temperature ? options.lower : options.humidity_lower;
+        const QString unit = channel.kind == kKindTemperatureC ? MessageText(language, 15)  // "℃"
+                             : channel.kind == kKindTemperatureF
+                                 ? MessageText(language, 10)  // "°Ｆ"
+                                 : QString();
+        switch (LoggerRanges::CheckPair(*range, upper_value, lower_value)) {
+            case LoggerRanges::PairFault::UpperOutside:
+                return LoggerRanges::OutsideText(upper, *range, unit, language);
+            case LoggerRanges::PairFault::LowerOutside:
+                return LoggerRanges::OutsideText(lower, *range, unit, language);
+            case LoggerRanges::PairFault::UpperBelowLower:
+                return LoggerRanges::BelowText(upper + u' ' + LoggerRanges::ValueText(*upper_value),
+                                               lower + u' ' + LoggerRanges::ValueText(*lower_value),
+                                               0, unit, language);
+            case LoggerRanges::PairFault::None:
+                break;
+        }
     }
     return std::nullopt;
 }
@@ -135,6 +170,9 @@ int Report(const QStringList& list) {
     request.title = title.value_or(QString());
     request.caption = CaptionOf(data);
     request.limits = LimitsFor(data, options);
+    if (const auto problem = LimitOptionsProblem(data, options)) {
+        return UsageError(command, *problem);
+    }
     request.language = static_cast<int>(CliLanguage::Current());
     request.made_at = QDateTime::currentDateTime();
     const QString problem = RecordReport::WritePdf(data, request, *output);

@@ -1,6 +1,9 @@
 // Core wiring and waits of the command line.
 #include "cli/CliSession.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include "app/SignalWait.h"
 #include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
@@ -8,6 +11,85 @@
 #include "text/LangageSet.h"
 
 namespace {
+
+// The logger silent this long while a chain waits on it: the terminal is told what the command
+// waits for, and again at each further stretch, so that a run that rides out a silent logger
+// (with --yes every "再試行しますか？" is answered yes) never looks hung.
+constexpr int kSilenceNoticeMs = 3000;
+constexpr int kSilenceRepeatMs = 15000;
+constexpr int kSilenceLookMs = 500;
+
+constexpr int kPortHeldText = 281;  // "%1 は他のプログラムが使用中です（%2）。"
+
+// Replies that came from the logger, not a failure marker standing in for one.
+int LoggerReplies(const ReplyList& replies) {
+    int count = 0;
+    for (const QString& reply : replies) {
+        if (!reply.isNull() && !CommandZRK02001::IsTransportFailure(reply)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Says on standard error, while a chain waits, that the logger has not answered for a while.
+class SilenceNotice {
+  public:
+    SilenceNotice(ApplicationStatus& app, const CliFrontend& frontend, int bound_ms)
+        : app_(app), frontend_(frontend), bound_ms_(bound_ms) {
+        silent_.start();
+        waited_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(kSilenceLookMs);
+    }
+
+  private:
+    void Look() {
+        const CommandControl& engine = app_.Engine();
+        const int replies = LoggerReplies(engine.Replies());
+        const qsizetype bytes = engine.ReceivedBytes();
+        if (replies > replies_ || bytes > bytes_) {
+            silent_.restart();
+            next_notice_ms_ = kSilenceNoticeMs;
+        }
+        replies_ = replies;
+        bytes_ = bytes;
+        // Each time --yes has answered the retry question again is news too, once silent.
+        const qsizetype retries =
+            frontend_.Messages().filter(MessageText(MessageId::RetryQuestion)).size();
+        const qint64 silent = silent_.elapsed();
+        const bool retried = retries > retries_told_ && silent >= kSilenceNoticeMs;
+        if (!app_.Chain().ChainRunning() || (silent < next_notice_ms_ && !retried)) {
+            return;
+        }
+        retries_told_ = retries;
+        next_notice_ms_ = silent + kSilenceRepeatMs;
+        using CliLanguage::Say;
+        QString text =
+            Say("waiting for the logger's reply: none for %1 s (gives up after %2 s)",
+                "ロガーの応答を待っています: %1 秒応答がありません（%2 秒で打ち切ります）")
+                .arg(silent / 1000)
+                .arg(std::max<qint64>(0, (bound_ms_ - waited_.elapsed()) / 1000));
+        if (retries > 0) {
+            text += Say("; --yes answered \"%1\" %2 times, so it keeps trying",
+                        "。--yes により「%1」に %2 回はいと答え、再試行しています")
+                        .arg(MessageText(MessageId::RetryQuestion))
+                        .arg(retries);
+        }
+        PrintErr(text);
+    }
+
+    ApplicationStatus& app_;
+    const CliFrontend& frontend_;
+    int bound_ms_;
+    QTimer timer_;
+    QElapsedTimer silent_;
+    QElapsedTimer waited_;
+    qint64 next_notice_ms_ = kSilenceNoticeMs;
+    int replies_ = 0;
+    qsizetype bytes_ = 0;
+    qsizetype retries_told_ = 0;
+};
 
 PortPaths PathsFor(const CliDeviceOptions& options) {
     return options.port_path.isEmpty() ? PortPaths(options.sim_bus)
@@ -72,6 +154,7 @@ void CliSession::OnChainEnded(const ChainResult& result) {
 }
 
 bool CliSession::WaitForChain() {
+    const SilenceNotice notice(app_, frontend_, options_.chain_bound_ms);
     if (!WaitForChainEnd(app_, options_.chain_bound_ms)) {
         frontend_.Fail(CommandControl::kTimeOut);
         return false;
@@ -79,7 +162,25 @@ bool CliSession::WaitForChain() {
     if (app_.Presence().GetConnectionState() == LoggerPresence::kNoLogger) {
         frontend_.Fail(MessageText(MessageId::NotConnected));
     }
+    SayPortHolderInTerminalLanguage();
     return !frontend_.Failure();
+}
+
+void CliSession::SayPortHolderInTerminalLanguage() {
+    // The core names the program holding the port in the language in force; the terminal's
+    // own words for it cannot be looked up from that text, so the line is put in them here.
+    const SerialPort::Holder holder = port_.HeldBy();
+    if (holder.path.isEmpty() || !frontend_.Failure()) {
+        return;
+    }
+    const QString core = MessageText(kPortHeldText).arg(holder.path, holder.who);
+    const QString said = MessageText(static_cast<int>(CliLanguage::Current()), kPortHeldText)
+                             .arg(holder.path, holder.who);
+    QString text = *frontend_.Failure();
+    if (core != said && text.contains(core)) {
+        frontend_.ClearFailure();
+        frontend_.Fail(text.replace(core, said));
+    }
 }
 
 bool CliSession::Connect() {

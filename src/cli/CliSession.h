@@ -54,6 +54,8 @@ class CliSession {
 
   private:
     void OnChainEnded(const ChainResult& result);
+    // A failure that names the program holding the port says it in the terminal's language.
+    void SayPortHolderInTerminalLanguage();
 
     CliDeviceOptions options_;
     SettingsStore settings_;

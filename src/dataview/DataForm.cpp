@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -54,7 +55,7 @@ DataForm::DataForm(const DataFormParts& parts, SettingsStore& settings, QWidget*
 }
 
 DataFormParts DataFormPartsOf(ApplicationStatus& app, Frontend& frontend) {
-    return DataFormParts{frontend, app, app.Progress(), app.TempUnit()};
+    return DataFormParts{frontend, app, app.Progress(), app.TempUnit(), app.Chain()};
 }
 
 DataForm::~DataForm() {
@@ -76,6 +77,7 @@ void DataForm::AllDataSet(DataSet data_set) {
     top_panel_->show();
 
     model_.Load(std::move(data_set));
+    WatchDownloadChain();
     SetCaptions();
     list_view_->SetDataSet(&model_.Data());
     setWindowTitle(model_.Caption());
@@ -168,6 +170,13 @@ void DataForm::closeEvent(QCloseEvent* event) {
         go(true);
         return;
     }
+    // The download of this window is still being finished (the logger's mark may be on its
+    // way): a No now would be followed by the mark. The close waits for the end and then asks.
+    if (download_underway_) {
+        close_pending_ = true;
+        event->ignore();
+        return;
+    }
     if (IsMeasuring()) {
         // The measurement ends first; its end asks the one save question.
         closing_while_measuring_ = true;
@@ -179,6 +188,28 @@ void DataForm::closeEvent(QCloseEvent* event) {
     }
     StoreSize();
     go(FileSaveCheck());
+}
+
+void DataForm::WatchDownloadChain() {
+    if (model_.Data().data_form_type != kDownloadedData || !parts_.chain.ChainRunning()) {
+        return;
+    }
+    download_underway_ = true;
+    connect(
+        &parts_.chain, &OperationChain::OperationChainEnded, this,
+        [this] {
+            download_underway_ = false;
+            if (!close_pending_) {
+                return;
+            }
+            close_pending_ = false;
+            // After the announcement has reached everyone else (the panel, the main window).
+            QTimer::singleShot(0, this, [this] {
+                QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+                frame->close();
+            });
+        },
+        Qt::SingleShotConnection);
 }
 
 void DataForm::RestoreSize() {

@@ -226,6 +226,11 @@ class DataForm final : public QWidget, public DataFillingWindow {
     bool real_end_lets_go_ = true;
     // The window closes itself after a run without samples: nothing to ask, no size to store.
     bool unloading_ = false;
+    // A download's window opens before its chain has ended (the logger is marked downloaded
+    // after it): a close waits for that end and then runs as if asked again.
+    void WatchDownloadChain();
+    bool download_underway_ = false;
+    bool close_pending_ = false;
     // Dialogs of this window whose event loops are running (print, save, the save question);
     // the window refuses to close while there are any.
     int modal_depth_ = 0;

@@ -162,6 +162,9 @@ DataViewGraphBar DataViewGraphBar::Build(QWidget* page) {
 void DataViewGraphBar::SetCaptions() const {
     boxes->setTitle(MessageText(112));
     print->setText(MessageText(71));
+    // The panel's "印刷" opens the print dialog; this one prints the graphs as shown, and a
+    // screen reader tells the two apart by this name ("グラフを印刷").
+    print->setAccessibleName(MessageText(280));
     fit->setText(MessageText(102));
 }
 

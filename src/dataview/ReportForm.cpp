@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -141,12 +143,13 @@ void ReportForm::ShowLines() {
     }
 }
 
-void ReportForm::Tell(const QString& text) {
+void ReportForm::Tell(const QString& text, QWidget* over) {
+    QWidget* parent = over != nullptr ? over : this;
     if (show_message) {
-        show_message(this, text);
+        show_message(parent, text);
         return;
     }
-    QMessageBox::information(this, AppTitle(), text);
+    QMessageBox::information(parent, AppTitle(), text);
 }
 
 bool ReportForm::Create() {
@@ -186,7 +189,24 @@ bool ReportForm::Create() {
         return false;
     }
     written_path_ = path;
-    Tell(MessageText(kWrittenText).arg(path));
+    // The dialog goes first and the news is told over the window the report came from: once it
+    // is answered the focus is back there, as after any of the window's messages (told by the
+    // dialog, it went with the dialog and no window had the focus).
     accept();
+    Tell(MessageText(kWrittenText).arg(path), window_);
+    ReturnFocus();
     return true;
+}
+
+void ReportForm::ReturnFocus() {
+    if (window_.isNull()) {
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+        sub != nullptr && sub->mdiArea() != nullptr) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+    }
+    window_->activateWindow();
+    QWidget* last = window_->focusWidget();
+    (last != nullptr ? last : window_.data())->setFocus(Qt::OtherFocusReason);
 }

@@ -55,7 +55,10 @@ class ReportForm final : public QDialog {
     void BuildControls(const ReportFormRules::Form& form);
     // The graphs show the limits as they are typed.
     void ShowLines();
-    void Tell(const QString& text);
+    // Tells the user over the dialog, or over another window.
+    void Tell(const QString& text, QWidget* over = nullptr);
+    // The window the report came from takes the focus again.
+    void ReturnFocus();
 
     QPointer<DataForm> window_;
     SettingsStore& settings_;

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "protocol/LoggerRanges.h"
 #include "text/LangageSet.h"
 
 namespace ReportFormRules {
@@ -30,12 +31,42 @@ bool ReadLimit(const QString& text, std::optional<double>& limit) {
     return limit.has_value();
 }
 
-Problem LimitProblem(const Form& form, int row, Field field) {
+// "温度[℃]の上限"
+QString FieldName(const Row& row, Field field) {
     const int label = field == Field::kUpper ? kUpperLabel : kLowerLabel;
-    const QString name =
-        MessageText(kFieldOfChannelText)
-            .arg(form.rows[static_cast<std::size_t>(row)].label, MessageText(label));
+    return MessageText(kFieldOfChannelText).arg(row.label, MessageText(label));
+}
+
+Problem LimitProblem(const Form& form, int row, Field field) {
+    const QString name = FieldName(form.rows[static_cast<std::size_t>(row)], field);
     return Problem{field, row, MessageText(kNotANumberText).arg(name)};
+}
+
+// A pair that reads but cannot be meant: a limit outside the kind's range, or the upper below
+// the lower.
+std::optional<Problem> PairProblem(const Row& row, int index, const ChannelLimits& limits) {
+    const std::optional<LoggerRanges::Range> range = LoggerRanges::RangeOf(row.kind);
+    if (!range) {
+        return std::nullopt;
+    }
+    const auto named = [&](Field field, double value) {
+        return FieldName(row, field) + QStringLiteral(" ") + LoggerRanges::ValueText(value);
+    };
+    switch (LoggerRanges::CheckPair(*range, limits.upper, limits.lower)) {
+        case LoggerRanges::PairFault::UpperOutside:
+            return Problem{Field::kUpper, index,
+                           LoggerRanges::OutsideText(FieldName(row, Field::kUpper), *range, {})};
+        case LoggerRanges::PairFault::LowerOutside:
+            return Problem{Field::kLower, index,
+                           LoggerRanges::OutsideText(FieldName(row, Field::kLower), *range, {})};
+        case LoggerRanges::PairFault::UpperBelowLower:
+            return Problem{Field::kUpper, index,
+                           LoggerRanges::BelowText(named(Field::kUpper, *limits.upper),
+                                                   named(Field::kLower, *limits.lower), 0, {})};
+        case LoggerRanges::PairFault::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,6 +76,7 @@ Form InitialForm(const DataSet& data) {
     Form form;
     for (std::size_t c = 0; c < data.channels.size(); ++c) {
         Row row;
+        row.kind = data.channels[c].kind;
         row.label = ColumnTitle(data.channels[c].kind);
         if (c < logger.size()) {
             row.upper = LimitText(logger[c].upper);
@@ -91,6 +123,9 @@ Reading Read(const Form& form) {
         }
         if (!ReadLimit(form.rows[c].lower, limits.lower)) {
             return Reading{{}, LimitProblem(form, row, Field::kLower)};
+        }
+        if (auto problem = PairProblem(form.rows[c], row, limits)) {
+            return Reading{{}, std::move(problem)};
         }
         reading.limits.push_back(limits);
     }

@@ -14,6 +14,7 @@
 namespace ReportFormRules {
 
 struct Row {
+    int kind = 0;   // the channel's value kind
     QString label;  // the channel's column title ("温度[℃]")
     QString upper;  // as typed; empty: not checked
     QString lower;
@@ -46,7 +47,9 @@ std::optional<double> ReadNumber(const QString& text);
 QString NumberText(double value);
 
 // The limits of each channel and the activation energy for the analysis, or the first field
-// (in the form's order) that does not read.
+// (in the form's order) that does not read, lies outside what the logger measures for the
+// channel's kind, or is an upper limit below its lower one (the two may be equal: a single value
+// then counts every other one as out of limits).
 struct Reading {
     std::vector<ChannelLimits> limits;
     std::optional<Problem> problem;

@@ -145,19 +145,25 @@ PanelWorkflow::StartDecision PanelWorkflow::StartSequence() {
 
 PanelWorkflow::SetupOutcome PanelWorkflow::ConfirmSetup(SetupMode mode, const HardStatus& record,
                                                         std::optional<double> reservation) {
+    using Field = SetupOutcome::Field;
+    if (mode == SetupMode::Start || mode == SetupMode::Reserve) {
+        if (const auto problem = RecordSetupRules::CheckAlarms(record, host_.GetTempMode())) {
+            return {false, problem->text, problem->upper ? Field::UpperAlarm : Field::LowerAlarm};
+        }
+    }
     HardStatus settings = record;
     record_.SetRecordSettings(settings);
     if (mode == SetupMode::Reserve) {
         const double now = host_.GetClock().NowDayNumber();
         const double at = reservation.value_or(0.0);
         if (!reservation || !RecordSetupRules::ReservationValid(at, now)) {
-            return {false, RecordSetupRules::ReservationWindowMessage(now)};
+            return {false, RecordSetupRules::ReservationWindowMessage(now), Field::Reservation};
         }
         RecordSetupRules::ApplyReservation(settings, at);
         record_.SetRecordSettings(settings);
     }
     host_.RequestOperation(PanelRules::SetupOperation(mode));
-    return {true, QString()};
+    return {true, QString(), Field::None};
 }
 
 PanelParts PanelPartsOf(ApplicationStatus& app, Frontend& frontend) {

@@ -106,12 +106,15 @@ class PanelWorkflow {
     StartDecision StartSequence();
 
     // OK in the setup dialog: the working record goes to the protocol as the recording settings
-    // and the mode's operation is requested. In reserve mode the reservation time must lie in the
-    // allowed window; when it does not, nothing is requested and the window text comes back for
-    // the user.
+    // and the mode's operation is requested. A start or a reservation needs alarms the logger can
+    // hold (RecordSetupRules::CheckAlarms), and in reserve mode the reservation time must lie in
+    // the allowed window; when they do not, nothing is requested and the text comes back for the
+    // user, with the field it is about.
     struct SetupOutcome {
+        enum class Field { None, UpperAlarm, LowerAlarm, Reservation };
         bool requested = false;
         QString refusal;
+        Field field = Field::None;
     };
     SetupOutcome ConfirmSetup(SetupMode mode, const HardStatus& record,
                               std::optional<double> reservation = std::nullopt);

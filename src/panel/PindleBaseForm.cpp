@@ -64,6 +64,10 @@ PindleBaseForm::PindleBaseForm(const PanelParts& parts, PanelWorkflow& workflow,
     BuildSettingRow();
     Open();
     UpdatePindleInfomation();
+    // A change of the temperature unit (ﾂｰﾙ → 設定) shows the alarms in the new unit at once,
+    // not only once the logger is read again.
+    connect(&parts_.temp_unit, &TempModeSetting::TempModeChanged, this,
+            [this] { UpdatePindleInfomation(); });
 }
 
 void PindleBaseForm::BuildStatusGroup() {

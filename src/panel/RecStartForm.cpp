@@ -387,8 +387,15 @@ void RecStartForm::ActionCommand_Click(int index) {
         workflow_.ConfirmSetup(mode_, record_, Reservation());
     confirming_ = false;
     if (!outcome.requested) {
+        using Field = PanelWorkflow::SetupOutcome::Field;
         Tell(outcome.refusal);
-        SetUpReservation();
+        if (outcome.field == Field::UpperAlarm || outcome.field == Field::LowerAlarm) {
+            // The alarm named gets the focus: the pair's tab stop, whose Up and Down keys step it.
+            const bool upper = outcome.field == Field::UpperAlarm;
+            alarms_[upper ? 0 : 1].arrows->UpArrow()->setFocus();
+        } else {
+            SetUpReservation();
+        }
         return;
     }
     close();

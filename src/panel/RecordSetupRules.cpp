@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "common/TempMode.h"
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
+#include "common/TempMode.h"
 #include "convert/Temperature.h"
+#include "protocol/LoggerRanges.h"
 #include "text/LangageSet.h"
 
 namespace RecordSetupRules {
@@ -240,6 +241,49 @@ void SetAlarmLimit(HardStatus& record, bool upper, double value, std::uint8_t te
         return;
     }
     PlaceLimit(record, upper, RoundToTenths(value), temp_mode);
+}
+
+QString AlarmLimitText(bool upper, double value, std::uint8_t temp_mode, int language) {
+    return InfoFieldLabel(language, upper ? 12 : 13) + QStringLiteral(" ") +  // "上限温度"
+           LoggerRanges::ValueText(value) +
+           MessageText(language, temp_mode == kFahrenheit ? 10 : 15);
+}
+
+std::optional<AlarmProblem> CheckAlarms(const HardStatus& record, std::uint8_t temp_mode,
+                                        int language) {
+    const bool fahrenheit = temp_mode == kFahrenheit;
+    const auto limit_of = [&](bool upper) -> std::optional<double> {
+        const F sw = upper ? F::UpperAlarmSwitch : F::LowerAlarmSwitch;
+        const FieldValue& limit = record[AlarmFields(upper, fahrenheit).own];
+        if (!Is(record[sw], kAlarmOn) || !limit.IsNumber()) {
+            return std::nullopt;
+        }
+        return limit.ToReal();
+    };
+    const std::optional<double> upper = limit_of(true);
+    const std::optional<double> lower = limit_of(false);
+    const LoggerRanges::Range range = LoggerRanges::AlarmRange(temp_mode);
+    const QString unit = MessageText(language, fahrenheit ? 10 : 15);  // "°Ｆ", "℃"
+    const double width = fahrenheit ? kFahrenheitMinimumWidth : kCelsiusMinimumWidth;
+    const auto outside = [&](bool is_upper) {
+        return AlarmProblem{
+            is_upper, LoggerRanges::OutsideText(InfoFieldLabel(language, is_upper ? 12 : 13), range,
+                                                unit, language)};
+    };
+    switch (LoggerRanges::CheckPair(range, upper, lower, width)) {
+        case LoggerRanges::PairFault::UpperOutside:
+            return outside(true);
+        case LoggerRanges::PairFault::LowerOutside:
+            return outside(false);
+        case LoggerRanges::PairFault::UpperBelowLower:
+            return AlarmProblem{
+                true, LoggerRanges::BelowText(AlarmLimitText(true, *upper, temp_mode, language),
+                                              AlarmLimitText(false, *lower, temp_mode, language),
+                                              width, unit, language)};
+        case LoggerRanges::PairFault::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 double NextMinute(double now) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/HardStatus.h"
+#include "text/LangageSet.h"
 
 namespace RecordSetupRules {
 
@@ -68,6 +69,22 @@ void StepAlarm(HardStatus& record, bool upper, int direction, std::uint8_t temp_
 // rounded to one decimal, then the same limits and push rules as the arrows apply. A value that
 // is not finite changes nothing.
 void SetAlarmLimit(HardStatus& record, bool upper, double value, std::uint8_t temp_mode);
+
+// What OK refuses about the alarms, and which alarm it is about: an alarm that is ON with a limit
+// outside the logger's alarm range (named in the text), or both ON with the upper less than the
+// minimum width above the lower (0.1 in Celsius mode; W in Fahrenheit mode, so equal limits pass
+// there, as the arrows allow). An OFF alarm is not looked at: its limit is sent but not in force.
+struct AlarmProblem {
+    bool upper = true;
+    QString text;
+};
+// The text is in the language given (the command line's may differ from the one in force).
+std::optional<AlarmProblem> CheckAlarms(const HardStatus& record, std::uint8_t temp_mode,
+                                        int language = CurrentLanguage());
+
+// The text of an alarm's limit in the unit in force, as the checks name it ("上限温度 20.0℃").
+QString AlarmLimitText(bool upper, double value, std::uint8_t temp_mode,
+                       int language = CurrentLanguage());
 
 // Reservation times: day numbers in local time; `now` is the current time.
 // The current time with its seconds removed, plus one minute.

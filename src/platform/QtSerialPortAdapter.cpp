@@ -3,6 +3,10 @@
 // with "Inappropriate ioctl for device").
 #include "platform/QtSerialPortAdapter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 
@@ -66,7 +70,87 @@ bool IsFailure(QSerialPort::SerialPortError error) {
     }
 }
 
+#ifdef Q_OS_UNIX
+// The lock file of the serial-port convention that QSerialPort (and minicom, picocom, …) follow:
+// LCK..name in the first lock folder that has one or may take one; it holds the owner's PID and,
+// from QSerialPort, its name.
+QString LockFileOwner(const QString& path) {
+    QString name = path.startsWith(QStringLiteral("/dev/")) ? path.mid(5) : path;
+    name.replace(u'/', u'_');
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                               "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        QFile lock(QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name);
+        if (!lock.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QStringList lines =
+            QString::fromLocal8Bit(lock.read(4096)).split(u'\n', Qt::SkipEmptyParts);
+        bool ok = false;
+        const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+        // A lock left by a program that has ended holds nothing.
+        if (!ok || pid <= 0 || pid == ::getpid() ||
+            !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) {
+            return QString();
+        }
+        const QString program = lines.value(1).trimmed();
+        return program.isEmpty() ? QStringLiteral("PID %1").arg(pid)
+                                 : QStringLiteral("%1 (PID %2)").arg(program).arg(pid);
+    }
+    return QString();
+}
+
+// The other processes that have the device open, from /proc (all of them for root, one's own
+// otherwise), each as "name (PID n)".
+QStringList ProcessesWithOpen(const QString& path) {
+    const QString device = QFileInfo(path).canonicalFilePath();
+    QStringList found;
+    if (device.isEmpty()) {
+        return found;
+    }
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 number = pid.toLongLong(&ok);
+        if (!ok || number == ::getpid()) {
+            continue;
+        }
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System)) {
+            if (fd.symLinkTarget() == device) {
+                QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+                const QString name = comm.open(QIODevice::ReadOnly)
+                                         ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                         : QString();
+                found << QStringLiteral("%1 (PID %2)").arg(name).arg(number);
+                break;
+            }
+        }
+    }
+    return found;
+}
+#endif
+
 }  // namespace
+
+SerialPort::Holder QtSerialPortAdapter::FindHolder(const QString& path) const {
+    Holder holder;
+#ifdef Q_OS_UNIX
+    QString who = LockFileOwner(path);
+    // Opened for one program alone (TIOCEXCL): the system says the device is busy.
+    const bool busy = last_error_ == QString::fromLocal8Bit(std::strerror(EBUSY));
+    if (who.isEmpty() && !busy) {
+        return holder;
+    }
+    const QStringList open_by = ProcessesWithOpen(path);
+    if (who.isEmpty()) {
+        who = open_by.isEmpty() ? last_error_ : open_by.join(QStringLiteral(", "));
+    }
+    holder = Holder{path, who};
+#else
+    (void)path;
+#endif
+    return holder;
+}
 
 void QtSerialPortAdapter::Open() {
     if (port_.isOpen()) {
@@ -82,8 +166,11 @@ void QtSerialPortAdapter::Open() {
     port_.setReadBufferSize(settings_.input_buffer);
     if (!port_.open(QIODevice::ReadWrite)) {
         Fail();
+        // Held by another program: said, so that the user closes it instead of wondering.
+        holder_ = FindHolder(path);
         return;
     }
+    holder_ = Holder{};
     port_.setBaudRate(settings_.baud_rate);
     port_.setParity(ParityOf(settings_.parity));
     port_.setDataBits(DataBitsOf(settings_.data_bits));

@@ -31,9 +31,12 @@ class QtSerialPortAdapter final : public SerialPort {
 
     // The last failure's text, for diagnostics.
     QString LastErrorText() const { return last_error_; }
+    Holder HeldBy() const override { return holder_; }
 
   private:
     void WriteThroughPort(const QByteArray& bytes);
+    // After a failed open of path: who holds it, if another program does.
+    Holder FindHolder(const QString& path) const;
     void Fail();
     // A port that has gone away (a device pulled out) shows only as an error on the port.
     void CheckPortState();
@@ -44,5 +47,6 @@ class QtSerialPortAdapter final : public SerialPort {
     int com_port_ = 1;
     bool failed_ = false;
     QString last_error_;
+    Holder holder_;
     std::vector<QMetaObject::Connection> news_connections_;
 };

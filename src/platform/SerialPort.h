@@ -44,6 +44,15 @@ class SerialPort {
     virtual bool HasError() const = 0;
     virtual void ClearError() = 0;
 
+    // Another program holding the port, as the last open of it found: the port's path and what
+    // is known of the holder ("minicom (PID 812)", or the system's word for it). Empty when the
+    // port opened, or failed for another reason.
+    struct Holder {
+        QString path;
+        QString who;
+    };
+    virtual Holder HeldBy() const { return {}; }
+
     // A port that can tell when bytes arrive or the port fails calls news from the event loop
     // at each such moment and returns true; then whoever reads it need not look in between. A
     // port that cannot tell returns false and must be polled.

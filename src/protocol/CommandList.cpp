@@ -71,6 +71,9 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
             if (RealTimeGap(reply)) {
                 return;
             }
+            if (UndoFailedStart(replies, i, reply)) {
+                return;
+            }
             host_.ShowReplyFailure(reply);
             RecoverFromError();
             return;
@@ -82,6 +85,10 @@ void CommandZRK02001::HandleReplies(const ReplyList& replies) {
             return;
         case EchoCheck::GiveUp:
             if (RealTimeGap(MessageText(MessageId::CommunicationError))) {
+                return;
+            }
+            if (UndoFailedStart(replies, command_codes_.size(),
+                                MessageText(MessageId::CommunicationError))) {
                 return;
             }
             ShowMessage(MessageId::CommunicationError);

@@ -125,6 +125,13 @@ class CommandZRK02001 final : public LoggerProtocol {
     void DownloadResult(const ReplyList& replies);
     void SettingResult(const ReplyList& replies);
     void MarkDownloadedResult(const ReplyList& replies);
+    // A start or a reservation failed (failed_at: the frame whose reply failed, or the number of
+    // frames when the echo check gave up; why: what went wrong, as the user would read it). True
+    // when the logger may have begun with part of the settings and is being stopped again; the
+    // user is told once that stop has run. Also true when that stop's run failed itself: the
+    // user is told whether the stop went through.
+    bool UndoFailedStart(const ReplyList& replies, qsizetype failed_at, const QString& why);
+    void UndoStartResult(const ReplyList& replies);
     void RealTimeResult(const ReplyList& replies);
     // A real-time measurement failed (why: what would be shown): true when its run rides it out
     // as a gap, and the failure is then neither shown nor recovered from.
@@ -156,6 +163,8 @@ class CommandZRK02001 final : public LoggerProtocol {
     int echo_failure_count_ = 0;
     int logger_port_ = 1;
     bool leave_download_mark_ = false;
+    // What made a start or a reservation fail, told once the logger has been stopped again.
+    QString undo_reason_;
     double last_firmware_number_ = 0.0;
     // Correction values delivered by the read being parsed.
     std::array<double, 4> read_correction_{};

@@ -18,5 +18,8 @@ enum LoggerOperation : std::uint16_t {
     kRealTimeFirst = 13,
     kRealTimeNext = 14,
     kMarkDownloaded = 15,
+    // A start or a reservation that failed after its first frames may have set the logger going
+    // with part of the settings: this one stops it again and reads it.
+    kUndoStart = 16,
     kSetIntervalOnly = 19,
 };

@@ -78,6 +78,7 @@ bool CommandZRK02001::BuildOtherOperation(std::uint16_t op) {
             return true;
         case kStopAndDownload:
         case kStopRecording:
+        case kUndoStart:
             AddCommand(QStringLiteral("17"));
             AddReadList();
             return true;
@@ -188,6 +189,9 @@ void CommandZRK02001::RunResultHandler(const ReplyList& replies) {
             break;
         case kMarkDownloaded:
             MarkDownloadedResult(replies);
+            break;
+        case kUndoStart:
+            UndoStartResult(replies);
             break;
         default:
             break;

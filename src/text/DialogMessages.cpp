@@ -1,5 +1,5 @@
 // The catalogue's texts for the operation panel's, the dialogs' and the main window's names and
-// descriptions for screen readers (keys 250..299), Japanese and English.
+// descriptions for screen readers, and what the dialogs say (keys 250..299), Japanese and English.
 #include <array>
 
 #include "text/AddedMessages.h"
@@ -37,6 +37,26 @@ constexpr std::array kEntries = {
     CatalogueEntry{273, "ﾚﾎﾟｰﾄを作成できませんでした。\n%1",
                    "The report could not be written.\n%1"},
     CatalogueEntry{274, "%1の%2", "%2 of %1"},
+    // A start or a reservation that failed part way, and the logger stopped again (or not).
+    CatalogueEntry{275, "記録開始／予約登録を取り消しました。ロガーは記録停止中です。",
+                   "The start was undone: the logger is stopped, with nothing reserved."},
+    CatalogueEntry{276,
+                   "ロガーを停止できませんでした。一部の設定のまま記録中か予約登録中のおそれがあり"
+                   "ます。",
+                   "The logger could not be stopped: it may be recording or reserved with only "
+                   "part of the settings."},
+    // Limits: outside what the logger measures, or the upper below the lower.
+    CatalogueEntry{277, "%1 は %2～%3 の範囲で指定してください。",
+                   "%1 must lie between %2 and %3."},
+    CatalogueEntry{278, "%1 が %2 より低くなっています。上限は下限より低くできません。",
+                   "%1 is below %2: the upper limit cannot lie below the lower one."},
+    CatalogueEntry{279, "%1 は %2 より %3 以上高くしてください。",
+                   "%1 must lie at least %3 above %2."},
+    // The data window's graph bar: its print button, named for what it prints.
+    CatalogueEntry{280, "グラフを印刷", "Print graph"},
+    // A serial port that another program holds.
+    CatalogueEntry{281, "%1 は他のプログラムが使用中です（%2）。",
+                   "%1 is held by another program (%2)."},
 };
 
 }  // namespace

@@ -49,8 +49,11 @@ TEST(CliReportTest, ExitStatusesAndWhatIsLeft) {
           "--humidity-lower", "41", "--delta-h", "90", "--title", "Cold room 3"},
          0,
          ""},
-        // A lower limit above the upper one is the analysis's to judge, not a usage error.
-        {{"report", csv, "-o", pdf, "--upper", "2", "--lower", "9"}, 0, ""},
+        // An upper limit below the lower one cannot be meant; equal ones may stand.
+        {{"report", csv, "-o", pdf, "--upper", "2", "--lower", "9"},
+         2,
+         "--upper 2.0 is below --lower 9.0"},
+        {{"report", csv, "-o", pdf, "--upper", "5", "--lower", "5"}, 0, ""},
         {{"report", bad, "-o", pdf}, 1, "no title line"},
         {{"report", dir.filePath("none.csv"), "-o", pdf}, 1, "the file is missing"},
         {{"report", csv, "-o", dir.filePath("no-folder/out.pdf")}, 1, "the folder does not exist"},

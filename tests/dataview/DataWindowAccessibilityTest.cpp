@@ -140,6 +140,8 @@ TEST_F(DataWindowAccessibilityTest, EveryControlIsNamedAsAPersonReadsIt) {
         const char* name;
     } cases[] = {
         {"PrintOutCommand", "印刷"},
+        // The graph bar's print reads apart from the panel's (both show "印刷").
+        {"GraphPrintOutCommand", "グラフを印刷"},
         {"FileSaveCommand", "保存(csv)"},
         {"G_Just_Command0", "全範囲表示"},
         {"G_ZOOM_IN_Command0", "温度[℃] 値を拡大"},

@@ -117,4 +117,52 @@ TEST(ReportFormRules, ReadingNamesTheFirstFieldThatDoesNotRead) {
     EXPECT_EQ(lines[1], std::vector<double>({40.0}));
 }
 
+// Regression: an upper limit below its lower one (20 / 25) was taken, and the samples between
+// them counted only as "above"; limits no sample of the logger can reach were taken too. The
+// first such field is named now, with the range of the channel's kind; equal limits may stand.
+TEST(ReportFormRules, ALimitPairThatCannotBeMeantIsNamed) {
+    struct Case {
+        const char* name;
+        int kind;
+        const char* upper;
+        const char* lower;
+        std::optional<Field> field;  // none: the pair reads
+        const char* said;            // a part of the text
+    } const cases[] = {
+        {"upper below lower", kKindTemperatureC, "20", "25", Field::kUpper,
+         "温度[℃]の上限 20.0 が 温度[℃]の下限 25.0 より低くなっています。"},
+        {"equal limits", kKindTemperatureC, "25", "25", std::nullopt, ""},
+        {"upper only", kKindTemperatureC, "25", "", std::nullopt, ""},
+        {"upper above the sensor", kKindTemperatureC, "125.1", "", Field::kUpper,
+         "温度[℃]の上限 は -40.0～125.0 の範囲で指定してください。"},
+        {"lower below the sensor", kKindTemperatureC, "", "-40.5", Field::kLower, "-40.0～125.0"},
+        {"the ends of the range", kKindTemperatureC, "125", "-40", std::nullopt, ""},
+        {"Fahrenheit", kKindTemperatureF, "257.5", "", Field::kUpper, "-40.0～257.0"},
+        {"humidity above 100", kKindHumidity, "100.5", "", Field::kUpper, "0.0～100.0"},
+        {"humidity below lower", kKindHumidity, "40", "60", Field::kUpper, "40.0"},
+        {"dew point of dry air", kKindDewPointC, "", "-60", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSet data;
+        data.channels = {{c.kind, {20, 21}}};
+        data.dates = {1000.0, 1000.001};
+        data.data_form_type = kFileData;
+        ReportFormRules::Form form = ReportFormRules::InitialForm(data);
+        form.rows[0].upper = QString::fromUtf8(c.upper);
+        form.rows[0].lower = QString::fromUtf8(c.lower);
+        const ReportFormRules::Reading reading = ReportFormRules::Read(form);
+        if (!c.field) {
+            EXPECT_FALSE(reading.problem) << reading.problem->text.toStdString();
+            EXPECT_EQ(reading.limits.size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(reading.problem);
+        EXPECT_EQ(reading.problem->field, *c.field);
+        EXPECT_EQ(reading.problem->row, 0);
+        EXPECT_TRUE(reading.problem->text.contains(QString::fromUtf8(c.said)))
+            << reading.problem->text.toStdString();
+    }
+}
+
 }  // namespace

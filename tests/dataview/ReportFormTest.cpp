@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "datafile/DataFileFlow.h"
 #include "dataview/DataFormRig.h"
+#include "dataview/DataListView.h"
 #include "dataview/ReportForm.h"
+#include "support/BoxAnswerer.h"
 
 namespace {
 
@@ -147,6 +150,33 @@ TEST_F(ReportFormTest, CreateNamesABadFieldOrWritesThePdfWhereTheUserSays) {
     EXPECT_FALSE(again->Create());
     EXPECT_FALSE(QFile::exists(answer_));
     EXPECT_NE(again->result(), QDialog::Accepted);
+}
+
+// Regression: after OK on "ﾚﾎﾟｰﾄを作成しました" no window had the focus until a click (the news was
+// told over the dialog, which then went). Told over the window the report came from, the focus
+// is back in that window once it is answered, as after its other messages.
+TEST_F(ReportFormTest, AfterTheReportIsWrittenTheFocusIsBackInItsWindow) {
+    DataForm* form = OpenWithAlarms();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QWidget* list = form->ListView();
+    list->setFocus();
+    auto* dialog = new ReportForm(*form, settings_, form);
+    std::unique_ptr<ReportForm> owner(dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    answer_ = dir_.filePath("focus.pdf");
+    BoxAnswerer box;  // OK on the real message box
+    ASSERT_TRUE(dialog->Create());
+    ASSERT_EQ(box.Texts().size(), 1);
+    EXPECT_TRUE(box.Texts().front().contains("focus.pdf"));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), form->window());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/CliLanguage.h"
 #include "cli/CliSession.h"
 #include "link/CommandControl.h"
+#include "platform/SimulatedBus.h"
 
 namespace {
 
@@ -102,6 +103,39 @@ TEST(CliChainBound, AChainThatNeverEndsFailsWithTimeOutAtTheBound) {
     EXPECT_TRUE(session.App().Chain().ChainRunning());
     EXPECT_GE(elapsed, kBoundMs);
     EXPECT_LT(elapsed, kBoundMs + 1500);
+}
+
+// Regression: with --yes a logger that never answers kept the command waiting without a word
+// until the chain's bound (five minutes). Standard error says what it waits for once the logger
+// has been silent a few seconds, and again each time --yes answers the retry question.
+TEST(CliChainBound, ASilentLoggerIsSaidWhileTheCommandWaits) {
+    CliLanguage::SetCurrent(Language::English);
+    SilentPty pty;
+    ASSERT_FALSE(pty.Path().isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    // The logger on a simulated bus, its port the silent pseudo-terminal.
+    const QString bus = dir.filePath(QStringLiteral("bus"));
+    ASSERT_TRUE(SimulatedBus::WriteDevice(
+        bus, QStringLiteral("logger"),
+        {QStringLiteral("ZRK02001"), QStringLiteral("VRN10-TH USB"), 1, pty.Path()}));
+
+    CliDeviceOptions options;
+    options.sim_bus = bus;
+    options.answer = CliFrontend::Answer::Yes;
+    // Past the first identify's time-out (five tries of about 0.8 s) and its retry.
+    options.chain_bound_ms = 6500;
+    CliSession session(options);
+    StderrCapture err(dir.filePath(QStringLiteral("stderr")));
+    const int status = CliCommands::Info(session, {});
+    const QString printed = err.Text();
+
+    EXPECT_EQ(status, CliCommands::kFailure);
+    EXPECT_TRUE(printed.contains("waiting for the logger's reply: none for 3 s"))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("--yes answered")) << printed.toStdString();
+    EXPECT_TRUE(printed.trimmed().endsWith(CommandControl::kTimeOut)) << printed.toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the answers to questions, usage errors, and the faults a real line brings.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@
 #include "common/DayNumber.h"
 #include "common/Format.h"
 #include "datafile/DataFile.h"
+#include "platform/QtSerialPortAdapter.h"
+#include "platform/ShiftJisCodec.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
@@ -169,6 +172,106 @@ TEST_F(CliTest, StartStopAndSingleSettings) {
     for (const auto& s : settings) {
         EXPECT_TRUE(info.contains(s.expected)) << s.expected;
     }
+}
+
+// Regression: a frame of the start that the logger rejects made start say "Communication
+// fault" while the logger recorded with part of the settings (the upper alarm as before, mode
+// once, id 0000 …). It is stopped again now and the message says so. One row per setting frame
+// of the start (the frames that read it back, and replies lost, are rows of the protocol's own
+// table: a fault on them here would already fail the connection's read).
+class CliFailedStart : public CliTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CliFailedStart, LeavesTheLoggerStoppedAndSaysSo) {
+    StartSimulator({"--fault", QStringLiteral("err:") + GetParam()});
+    const QStringList start = {"start", "--id",          "0042", "--mode",
+                               "loop",  "--interval",    "2s",   "--upper-alarm",
+                               "30",    "--lower-alarm", "10"};
+    ProgramRun r = OnBus(start);
+    EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(MessageText(123) + "\n" + MessageText(275))) << r.err.toStdString();
+    sim_.Control("state");
+    const QString state = sim_.ReadLine();
+    EXPECT_TRUE(state.startsWith("state=stopped")) << state.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingFrames, CliFailedStart,
+                         testing::Values("46", "43", "01", "18", "19", "11"),
+                         [](const testing::TestParamInfo<const char*>& frame) {
+                             return std::string("frame_") + frame.param;
+                         });
+
+// Regression: start took --upper-alarm 20 --lower-alarm 30 (and sent the upper as 30.1),
+// --lower-alarm -500 (sent as -41) and --id 12345; report and inspect took an upper limit below
+// the lower one. Each is a usage error now, naming what is wrong, before anything is reached.
+TEST_F(CliTest, LimitsAndIdentificationNumbersThatCannotBeMeantAreUsageErrors) {
+    QByteArray bytes;
+    for (int line = 1; line <= 9; ++line) {
+        bytes += "head line " + QByteArray::number(line) + "\r\n";
+    }
+    bytes += EncodeShiftJis("Number,Date," + ColumnTitle(kKindTemperatureC) + "," +
+                            ColumnTitle(kKindHumidity)) +
+             "\r\n";
+    bytes += " 1,2026/12/13 11:00:00,21.5,45.5\r\n";
+    bytes += " 2,2026/12/13 11:00:10,22.5,46.5\r\n";
+    const QString file = Path("data.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const QStringList start = {"--sim-bus", bus_, "start", "--mode", "once", "--interval", "10s"};
+    const struct {
+        QStringList args;
+        int exit_code;
+        QStringList said;
+    } cases[] = {
+        {start + QStringList{"--id", "12345"}, 2, {"0123456789", "12345"}},
+        {start + QStringList{"--id", "12a"}, 2, {"0123456789", "12a"}},
+        {start + QStringList{"--id", "1", "--upper-alarm", "20", "--lower-alarm", "30"},
+         2,
+         {"上限温度 20.0℃", "下限温度 30.0℃"}},
+        {start + QStringList{"--id", "1", "--upper-alarm", "20", "--lower-alarm", "20"},
+         2,
+         {"0.1℃"}},
+        {start + QStringList{"--id", "1", "--lower-alarm", "-500"}, 2, {"-40.0℃～125.0℃"}},
+        {start + QStringList{"--id", "1", "--upper-alarm", "300"}, 2, {"-40.0℃～125.0℃"}},
+        {{"report", file, "-o", Path("r.pdf"), "--upper", "20", "--lower", "25"},
+         2,
+         {"--upper 20.0", "--lower 25.0"}},
+        {{"inspect", file, "--humidity-upper", "120"}, 2, {"--humidity-upper", "0.0～100.0"}},
+        {{"inspect", file, "--upper", "130"}, 2, {"--upper", "-40.0℃～125.0℃"}},
+        // Equal report limits may stand: every other value is out of them.
+        {{"inspect", "--json", file, "--upper", "22", "--lower", "22"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProgramRun r = Cli(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
+        for (const QString& part : c.said) {
+            EXPECT_TRUE(r.err.contains(part)) << part.toStdString() << "\n" << r.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(Path("r.pdf")));
+}
+
+// Regression: a serial port that another program holds gave "通信を開始できませんでした" and no
+// more; the message names the port and the program now.
+TEST_F(CliTest, APortHeldByAnotherProgramIsNamed) {
+    StartSimulator({});
+    QtSerialPortAdapter holder(PortPaths::Fixed(pty_));
+    holder.Open();
+    ASSERT_FALSE(holder.HasError()) << holder.LastErrorText().toStdString();
+    const ProgramRun r = Cli({"--port", pty_, "info"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(MessageText(107))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(pty_ + " は他のプログラムが使用中です")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("PID %1").arg(QCoreApplication::applicationPid())))
+        << r.err.toStdString();
+    // In the terminal's language.
+    const ProgramRun english = Cli({"--lang", "en", "--port", pty_, "info"});
+    EXPECT_TRUE(english.err.contains(pty_ + " is held by another program"))
+        << english.err.toStdString();
+    holder.Close();
+    EXPECT_EQ(Cli({"--port", pty_, "info"}).exit_code, 0);
 }
 
 TEST_F(CliTest, ReserveInsideAndOutsideTheWindow) {

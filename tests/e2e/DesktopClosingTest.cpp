@@ -54,6 +54,42 @@ TEST_F(DesktopClosing, ACloseDuringADownloadWaitsAndThenAsksAboutTheNewWindow) {
     EXPECT_FALSE(main_form_.isVisible());
 }
 
+// Regression: a download's window closed while the logger's mark was still on its way, its
+// question answered No, was gone, and the logger was marked downloaded a moment later: the next
+// start no longer asked about samples nobody had kept. The close now waits for the download to
+// end, mark included, and then asks.
+TEST_F(DesktopClosing, ADownloadWindowClosedBeforeTheMarkAsksOnceTheMarkIsIn) {
+    // The mark's first four frames are lost: its reply comes seconds after the window opened.
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_,
+                            {"--no-pacing", "--preload", "300", "--preload-interval", "10s",
+                             "--fault", "noreply:48:4"})
+                     .isEmpty());
+    WaitUntilConnected(PanelButton(QStringLiteral("LogCommand1")));
+    int boxes_at_the_end = -1;
+    QObject::connect(&status_.Chain(), &OperationChain::OperationChainEnded, &status_,
+                     [&] { boxes_at_the_end = static_cast<int>(boxes_.size()); });
+    QTest::mouseClick(PanelButton(QStringLiteral("LogCommand1")), Qt::LeftButton);
+    ServeUntil([&] { return !ShownDataForms().empty(); });
+    ASSERT_TRUE(status_.Chain().ChainRunning());
+    QPointer<DataForm> form = ShownDataForms().front();
+    QPointer<QWidget> frame = form->parentWidget();
+
+    // The window's close box, then No to its question.
+    box_answer_.Queue(QMessageBox::No);
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(form.isNull());
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(" / ").toStdString();
+
+    ServeUntil([&] { return form.isNull(); });
+    // The question came once the chain had ended, the mark with it.
+    EXPECT_EQ(boxes_at_the_end, 0);
+    ASSERT_EQ(boxes_.size(), 1) << boxes_.join(" / ").toStdString();
+    EXPECT_TRUE(boxes_.front().endsWith(MessageText(51))) << boxes_.front().toStdString();
+    ASSERT_FALSE(chains_.empty());
+    EXPECT_FALSE(chains_.back().Failed()) << chains_.back().text.toStdString();
+    ExpectMainWindowUsable();
+}
+
 // Regression: the closing questions went through the windows open when the close began, so a
 // window that appeared during a question was left out and went with the program.
 TEST_F(DesktopClosing, AWindowThatOpensDuringTheQuestionsIsAskedAboutToo) {

@@ -27,8 +27,11 @@
 #include "support/PanelFrontend.h"
 #include "support/ProgramRun.h"
 #include "support/SimulatorProcess.h"
+#include "text/LangageSet.h"
 
 namespace {
+
+constexpr int kStartUndoneText = 275;  // "記録開始／予約登録を取り消しました。…"
 
 class PanelStart : public testing::Test {
   protected:
@@ -137,6 +140,27 @@ TEST_F(PanelStart, SetupDialogStartsTheSimulatedLogger) {
     EXPECT_DOUBLE_EQ(info["upper_alarm_c"].toDouble(), 35.1);
     EXPECT_TRUE(info["lower_alarm_on"].toBool());
     EXPECT_DOUBLE_EQ(info["lower_alarm_c"].toDouble(), 14.9);
+}
+
+// Regression: the logger rejecting the upper alarm's frame made the setup dialog's start say
+// "通信エラー" while the logger recorded with the upper alarm it had before. The dialog takes the
+// core's path, which stops the logger again and says so.
+TEST_F(PanelStart, ARejectedAlarmFrameLeavesTheLoggerStoppedAndSaysSo) {
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, {"--no-pacing", "--fault", "err:18"}).isEmpty());
+    panel_.show();
+    WaitUntilConnected();
+    Click(&panel_, "LogCommand0");
+    RecStartForm* form = panel_.findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    Click(form, "AlarmUpperOnOption");
+    Click(form, "ActionCommand0");
+    WaitUntilIdle();
+    EXPECT_EQ(frontend_.recorder.messages, QStringList{MessageText(MessageId::CommunicationError) +
+                                                       "\r\n" + MessageText(kStartUndoneText)});
+    sim_.Control("state");
+    const QString state = sim_.ReadLine();
+    EXPECT_TRUE(state.startsWith("state=stopped")) << state.toStdString();
+    EXPECT_TRUE(state.contains(" reserved=none")) << state.toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "PanelGuiRig.h"
+#include "common/TempMode.h"
 #include "panel/RealStartForm.h"
 #include "panel/RecStartForm.h"
 #include "panel/StatusList.h"
@@ -107,6 +108,20 @@ TEST(PindleBaseForm, ALoggerArrivingFillsTheStatusList) {
     rig.Click("PindleInfoCommand");
     rig.RunUntilIdle();
     EXPECT_EQ(rig.LastOperation(), 2);
+}
+
+// Regression: after the unit was changed to °F (ﾂｰﾙ → 設定) the panel kept showing the alarms in
+// ℃ until something else refreshed it.
+TEST(PindleBaseForm, AChangeOfUnitShowsTheAlarmsInTheNewUnitAtOnce) {
+    PanelGuiRig rig;
+    rig.firmware.HandleFrame("18 9D24\r");  // upper alarm on, about 35 ℃
+    rig.ConnectLogger();
+    const HardStatus record = rig.status.Record().GetHardStatus();
+    ASSERT_NE(BuildStatusList(record, kCelsius), BuildStatusList(record, kFahrenheit));
+    EXPECT_EQ(rig.Picture()->Lines(), BuildStatusList(record, kCelsius));
+    ASSERT_TRUE(rig.status.TempUnit().SaveTempMode(kFahrenheit));
+    EXPECT_EQ(rig.Picture()->Lines(), BuildStatusList(record, kFahrenheit));
+    EXPECT_TRUE(rig.Picture()->accessibleDescription().contains(MessageText(10)));  // "°Ｆ"
 }
 
 TEST(PindleBaseForm, LogGroupFollowsTheLoggerState) {

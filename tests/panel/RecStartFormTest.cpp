@@ -11,9 +11,11 @@
 #include <cmath>
 
 #include "PanelGuiRig.h"
+#include "panel/PanelWidgets.h"
 #include "panel/RecStartForm.h"
 #include "panel/RecordSetupRules.h"
 #include "panel/ReserveCheckPicture.h"
+#include "protocol/LoggerOperation.h"
 #include "support/Screenshot.h"
 #include "text/LangageSet.h"
 
@@ -286,6 +288,69 @@ TEST(RecStartForm, OkRefusesAReservationOutsideTheWindowAndStaysOpen) {
     EXPECT_EQ(DayNumberToSeconds(*form->Reservation()), DayNumberToSeconds(At(10, 50)));
     EXPECT_EQ(rig.chains.size(), chains);
     EXPECT_FALSE(rig.status.Chain().ChainRunning());
+}
+
+// Regression: OK sent alarms the logger cannot mean: an upper below the lower (as the logger
+// reported them) was sent as it was, and a limit beyond the sensor's range (the arrows go up to
+// 3000 ℃) was cut to the alarm word's end without a word. OK now names the pair or the range,
+// the alarm gets the focus, and nothing is sent. Equal limits follow the arrows' rule: 0.1 ℃
+// apart at least, and in Fahrenheit they may meet.
+TEST(RecStartForm, OkRefusesAlarmsTheLoggerCannotMean) {
+    const struct {
+        const char* name;
+        double upper, lower;  // ℃
+        std::uint8_t temp_mode;
+        const char* refusal;  // empty: OK starts the logger
+        const char* focused;  // the alarm whose arrows take the focus
+    } cases[] = {
+        {"upper below lower", 20.0, 25.0, 0,
+         "上限温度 20.0℃ は 下限温度 25.0℃ より 0.1℃ 以上高くしてください。", "AlarmUpperVScroll"},
+        {"equal in Celsius", 25.0, 25.0, 0,
+         "上限温度 25.0℃ は 下限温度 25.0℃ より 0.1℃ 以上高くしてください。", "AlarmUpperVScroll"},
+        {"upper beyond the sensor", 130.0, 20.0, 0,
+         "上限温度 は -40.0℃～125.0℃ の範囲で指定してください。", "AlarmUpperVScroll"},
+        {"lower beyond the sensor", 30.0, -45.0, 0,
+         "下限温度 は -40.0℃～125.0℃ の範囲で指定してください。", "AlarmLowerVScroll"},
+        {"upper below lower in Fahrenheit", 20.0, 25.0, 1,
+         "上限温度 68.0°Ｆ が 下限温度 77.0°Ｆ "
+         "より低くなっています。上限は下限より低くできません。",
+         "AlarmUpperVScroll"},
+        {"Fahrenheit range", 130.0, 20.0, 1,
+         "上限温度 は -40.0°Ｆ～257.0°Ｆ の範囲で指定してください。", "AlarmUpperVScroll"},
+        {"equal in Fahrenheit", 20.0, 20.0, 1, "", ""},
+        {"the ends of the range", 125.0, -40.0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelGuiRig rig;
+        ASSERT_TRUE(rig.status.TempUnit().SaveTempMode(c.temp_mode));
+        rig.ConnectLogger();
+        HardStatus published = rig.status.Record().GetHardStatus();
+        published[F::UpperAlarmSwitch] = FieldValue::Integer(kAlarmOn);
+        published[F::LowerAlarmSwitch] = FieldValue::Integer(kAlarmOn);
+        published[F::UpperAlarmC] = FieldValue::Real(c.upper);
+        published[F::UpperAlarmF] = FieldValue::Real(c.upper * 1.8 + 32);
+        published[F::LowerAlarmC] = FieldValue::Real(c.lower);
+        published[F::LowerAlarmF] = FieldValue::Real(c.lower * 1.8 + 32);
+        rig.status.SetHardStatus(published);
+        const std::size_t chains = rig.chains.size();
+        RecStartForm* form = OpenFullForm(rig);
+        ASSERT_NE(form, nullptr);
+        rig.Click(rig.Find<QAbstractButton>(form, "ActionCommand0"));
+        rig.RunUntilIdle();
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(rig.frontend.recorder.messages.isEmpty())
+                << rig.frontend.recorder.messages.join(" / ").toStdString();
+            EXPECT_EQ(rig.LastOperation(), kStartRecording);
+            continue;
+        }
+        EXPECT_EQ(rig.frontend.recorder.messages, QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(rig.OpenDialog<RecStartForm>(), form);
+        EXPECT_EQ(rig.chains.size(), chains);
+        auto* arrows = rig.Find<ArrowPair>(form, c.focused);
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(form->focusWidget(), arrows->UpArrow());
+    }
 }
 
 TEST(RecStartForm, OkStartsTheLoggerWithTheChosenSettings) {
