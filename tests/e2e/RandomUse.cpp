@@ -123,6 +123,9 @@ RandomUseResult RandomUser::Run() {
         result.failure = QStringLiteral("the simulator did not start");
         return result;
     }
+    // SIGPIPE as the program's main sets it: ignored, so that a write into a FIFO whose reader
+    // has gone fails with EPIPE and is told.
+    std::signal(SIGPIPE, SIG_IGN);
     DataFileFlowUser user;
     user.run_file_dialog = [this](QFileDialog& dialog) { return FileDialogAnswer(dialog); };
     user.ask_yes_no = [this](QWidget*, const QString& text) {

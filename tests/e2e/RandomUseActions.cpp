@@ -621,9 +621,16 @@ void RandomUser::AddComputerChoices(std::vector<Choice>& choices) {
     if (!fifo_readers_.empty()) {
         choices.push_back({QStringLiteral("a program reads a FIFO or stops"), 1, [this] {
                                FifoReader& reader = *PickOf(fifo_readers_);
-                               Note(reader.Running() ? QStringLiteral("  stops")
-                                                     : QStringLiteral("  starts"));
-                               reader.Running() ? reader.Stop() : reader.Start();
+                               if (reader.Running()) {
+                                   Note(QStringLiteral("  stops"));
+                                   reader.Stop();
+                               } else if (Pick(3) == 0) {
+                                   Note(QStringLiteral("  starts, to read 4 KB and go"));
+                                   reader.Start(4096);
+                               } else {
+                                   Note(QStringLiteral("  starts"));
+                                   reader.Start();
+                               }
                            }});
     }
 }
@@ -640,8 +647,11 @@ void RandomUser::WatchRunAfterClockSet(const QString& what) {
         return;  // too long to wait for in a step or two
     }
     // Two intervals and the logger's answer, with room for a busy machine.
+    const qint64 now = run_time_.elapsed();
     const qint64 bound = static_cast<qint64>(2 * interval_s * 1000) + 8000;
-    clock_watch_ = ClockWatch{form, form->Data().SampleCount(), run_time_.elapsed(), bound, what};
+    clock_watch_ = ClockWatch{form, form->Data().SampleCount(), now, bound, what};
+    // The user looks on for an interval: the run's next sample comes before the next step.
+    wait_until_ms_ = std::max(wait_until_ms_, now + static_cast<qint64>(interval_s * 1000) + 2000);
 }
 
 bool RandomUser::DropFiles(const QStringList& paths) {

@@ -163,7 +163,8 @@ class SettableClock final : public Clock {
     std::int64_t offset_seconds_ = 0;
 };
 
-// A program that reads a FIFO for as long as it runs, throwing away what it reads.
+// A program that reads a FIFO, throwing away what it reads: for as long as it runs, or only
+// the first bytes of what comes before it goes, as `head -c` does.
 class FifoReader {
   public:
     explicit FifoReader(QString path) : path_(std::move(path)) {}
@@ -171,46 +172,48 @@ class FifoReader {
     FifoReader(const FifoReader&) = delete;
     FifoReader& operator=(const FifoReader&) = delete;
 
-    bool Running() const { return fd_ >= 0; }
-    void Start() {
-        if (Running()) {
-            return;
-        }
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) {
+    bool Running() const { return thread_.joinable() && !gone_; }
+    // limit < 0: reads until stopped.
+    void Start(long long limit = -1) {
+        Stop();
+        const int fd =
+            ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
             return;
         }
         stop_ = false;
-        thread_ = std::thread([this] {
-            char buffer[65536];
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
+        gone_ = false;
+        thread_ = std::thread([this, fd, limit] {
+            char buffer[4096];
+            long long taken = 0;
+            while (!stop_ && (limit < 0 || taken < limit)) {
+                pollfd p{fd, POLLIN, 0};
                 ::poll(&p, 1, 20);
-                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
                 if (n > 0) {
+                    taken += n;
                     bytes_ += n;
                 } else {
                     // No writer (POLLHUP stays up then): look again a little later.
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
             }
+            ::close(fd);
+            gone_ = true;
         });
     }
     void Stop() {
-        if (!Running()) {
-            return;
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
         }
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-        fd_ = -1;
     }
     long long Bytes() const { return bytes_; }
 
   private:
     QString path_;
-    int fd_ = -1;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> gone_{false};
     std::atomic<long long> bytes_{0};
     std::thread thread_;
 };
