@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <csignal>
 #include <memory>
 #include <utility>
 
@@ -128,6 +129,9 @@ int main(int argc, char* argv[]) {
     // A save beyond a file-size limit fails like a full disk (the window stays unsaved and says
     // why) instead of the signal ending the program with every open window.
     IgnoreFileSizeSignal();
+    // Likewise a save or print into a FIFO whose reader goes before the end fails with EPIPE
+    // and says so, instead of SIGPIPE ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QTranslator toolkit_texts;
