@@ -271,6 +271,9 @@ int Inspect(const QStringList& list) {
         return *status;
     }
     const DataSet& window = std::get<DataSet>(read);
+    if (const auto problem = LimitOptionsProblem(window, options)) {
+        return UsageError(QStringLiteral("inspect"), *problem);
+    }
     if (json) {
         QJsonObject summary = SummaryObject(window, *path);
         const std::vector<ChannelLimits> limits = LimitsFor(window, options);
@@ -301,6 +304,3 @@ int Inspect(const QStringList& list) {
 }
 
 }  // namespace CliCommands
-    if (const auto problem = LimitOptionsProblem(window, options)) {
-        return UsageError(QStringLiteral("inspect"), *problem);
-    }

@@ -73,6 +73,9 @@ struct LimitOptions {
 // Takes the limit options off args; a problem when a value is not a finite number or --delta-h
 // is not positive.
 std::optional<QString> TakeLimitOptions(CliArgs& args, LimitOptions& options);
+// A limit option that cannot be meant for `data`: outside what the logger measures for the
+// channel (named with the range, in the file's unit), or an upper below its lower (equal passes).
+std::optional<QString> LimitOptionsProblem(const DataSet& data, const LimitOptions& options);
 // The limits of each channel of `data`: those the data set brings, replaced by the options given.
 std::vector<ChannelLimits> LimitsFor(const DataSet& data, const LimitOptions& options);
 
@@ -87,9 +90,6 @@ void PrintJsonObject(const QJsonObject& object);
 QString Usage();
 QString CommandUsage(const QString& command);
 // True for the commands that talk to a logger.
-// A limit option that cannot be meant for `data`: outside what the logger measures for the
-// channel (named with the range, in the file's unit), or an upper below its lower (equal passes).
-std::optional<QString> LimitOptionsProblem(const DataSet& data, const LimitOptions& options);
 bool NeedsLogger(const QString& command);
 bool IsCommand(const QString& command);
 

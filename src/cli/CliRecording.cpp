@@ -113,8 +113,6 @@ StartCheck RunStartSequence(CliSession& session, const std::optional<QString>& o
     }
 }
 
-bool ApplyAlarm(CliSession& session, HardStatus& s, bool upper, const AlarmOption& alarm) {
-    if (!alarm.given) {
 // Puts the alarms given into a setup record as typed (rounded to the tenth the logger keeps),
 // without the push the dialog's arrows give the other limit, so that the dialog's own check
 // (RecordSetupRules::CheckAlarms) sees what was asked. With only_reported, an alarm the logger
@@ -137,6 +135,8 @@ void PutGivenAlarms(HardStatus& s, const AlarmOption& upper, const AlarmOption& 
     }
 }
 
+bool ApplyAlarm(CliSession& session, HardStatus& s, bool upper, const AlarmOption& alarm) {
+    if (!alarm.given) {
         return true;
     }
     const F sw = upper ? F::UpperAlarmSwitch : F::LowerAlarmSwitch;
@@ -230,8 +230,6 @@ std::variant<HardStatus, int> FillSetupRecord(CliSession& session, const QString
     }
     s[F::IntervalUnit] = FieldValue::Integer(interval->first);
     s[F::IntervalValue] = FieldValue::Integer(interval->second);
-    if (!ApplyAlarm(session, s, true, options.upper) ||
-        !ApplyAlarm(session, s, false, options.lower)) {
     // A limit given against the other one as the logger has it: refused, as the dialog's OK
     // refuses it, rather than moving the other limit out of the way.
     HardStatus asked = s;
@@ -241,6 +239,8 @@ std::variant<HardStatus, int> FillSetupRecord(CliSession& session, const QString
             asked, temp_mode, static_cast<int>(CliLanguage::Current()))) {
         return UsageError(command, problem->text);
     }
+    if (!ApplyAlarm(session, s, true, options.upper) ||
+        !ApplyAlarm(session, s, false, options.lower)) {
         return Failed(session);
     }
     return s;
@@ -291,12 +291,12 @@ int Start(CliSession& session, const QStringList& list, bool reserve) {
     const auto outcome = session.Workflow().ConfirmSetup(
         reserve ? SetupMode::Reserve : SetupMode::Start, std::get<HardStatus>(filled), options.at);
     if (!outcome.requested) {
-        session.Frontend().Fail(outcome.refusal);
-        return Failed(session);
         using Field = PanelWorkflow::SetupOutcome::Field;
         if (outcome.field == Field::UpperAlarm || outcome.field == Field::LowerAlarm) {
             return UsageError(command, outcome.refusal);
         }
+        session.Frontend().Fail(outcome.refusal);
+        return Failed(session);
     }
     if (!session.WaitForChain()) {
         return Failed(session);

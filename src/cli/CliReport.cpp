@@ -166,13 +166,13 @@ int Report(const QStringList& list) {
         return *status;
     }
     const DataSet& data = std::get<DataSet>(read);
+    if (const auto problem = LimitOptionsProblem(data, options)) {
+        return UsageError(command, *problem);
+    }
     RecordReport::Request request;
     request.title = title.value_or(QString());
     request.caption = CaptionOf(data);
     request.limits = LimitsFor(data, options);
-    if (const auto problem = LimitOptionsProblem(data, options)) {
-        return UsageError(command, *problem);
-    }
     request.language = static_cast<int>(CliLanguage::Current());
     request.made_at = QDateTime::currentDateTime();
     const QString problem = RecordReport::WritePdf(data, request, *output);
