@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "text/InfoTexts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,12 +14,16 @@
 #include "common/Format.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileReader.h"
+#include "datafile/DataFileWriter.h"
 #include "dataview/DataSetInfo.h"
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
+#include "platform/SafeOutput.h"
 #include "print/RangeStatistics.h"
+#include "protocol/CommandZRK02001.h"
 #include "protocol/LoggerOperation.h"
 #include "text/LangageSet.h"
+#include "text/OutputMessages.h"
 
 namespace CliCommands {
 
@@ -69,13 +74,63 @@ bool PanelAllows(CliSession& session, PanelAction action) {
     return false;
 }
 
-bool WriteWindow(CliSession& session, const DataSet& window, const QString& path) {
-    if (!WriteDataFile(path, WindowDataSet(window))) {
-        session.Frontend().Fail(MessageText(58));
+QString SaveFailureText(const OutputFailure& failure) {
+    const int language = static_cast<int>(CliLanguage::Current());
+    return FailureWithReason(language, MessageText(language, 58),
+                             OutputProblemText(language, failure.problem, failure.error_number));
+}
+
+bool WriteDataSet(CliSession& session, const DataSet& data, const QString& path) {
+    OutputFailure failure;
+    if (!WriteDataFile(path, data, &failure)) {
+        session.Frontend().Fail(SaveFailureText(failure));
         return false;
     }
     return true;
 }
+
+bool WriteWindow(CliSession& session, const DataSet& window, const QString& path) {
+    return WriteDataSet(session, WindowDataSet(window), path);
+}
+
+std::optional<int> RefuseOutput(const QString& command, const QString& output,
+                                const QStringList& inputs) {
+    const OutputProblem problem = CheckOutputAgainstInputs(output, inputs);
+    if (problem == OutputProblem::None) {
+        return std::nullopt;
+    }
+    return UsageError(command,
+                      QDir::toNativeSeparators(output) + QStringLiteral(": ") +
+                          OutputProblemText(static_cast<int>(CliLanguage::Current()), problem));
+}
+
+namespace {
+
+// The data file as written reads back with the program's own reader, every sample as it was
+// downloaded: the same columns, and every row the same text.
+bool ReadsBackAs(const QString& path, const DataSet& written) {
+    const DataFileResult read = ReadDataFile(path);
+    if (!read || read->SampleCount() != written.SampleCount() ||
+        read->channels.size() != written.channels.size()) {
+        return false;
+    }
+    const ColumnTable expected = BuildColumnTable(written.channels, written.dates);
+    const ColumnTable found = BuildColumnTable(read->channels, read->dates);
+    for (std::size_t row = 0; row < expected.RowCount(); ++row) {
+        if (JoinRow(expected, row) != JoinRow(found, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !QFileInfo(info.canonicalFilePath()).isSymLink() &&
+           QFileInfo(info.canonicalFilePath()).isFile();
+}
+
+}  // namespace
 
 int Info(CliSession& session, const QStringList& list) {
     CliArgs args(list);
@@ -98,7 +153,7 @@ int Info(CliSession& session, const QStringList& list) {
     return kSuccess;
 }
 
-int Download(CliSession& session, const QStringList& list) {
+int Download(CliSession& session, const QStringList& list, const QString& port_path) {
     CliArgs args(list);
     const auto output = args.Value(QStringLiteral("--output"), QStringLiteral("-o"));
     const bool json = args.Flag(QStringLiteral("--json"));
@@ -109,6 +164,13 @@ int Download(CliSession& session, const QStringList& list) {
         return UsageError(QStringLiteral("download"),
                           CliLanguage::Say("-o FILE.csv is required", "-o FILE.csv が必要です"));
     }
+    if (const auto refused = RefuseOutput(QStringLiteral("download"), *output, {port_path})) {
+        return *refused;
+    }
+    // The logger is marked downloaded here, once the file has been written and read back: a
+    // failed write leaves its samples marked as never downloaded, so that a new recording still
+    // asks before it erases them.
+    session.App().Protocol().LeaveDownloadMarkToCaller(true);
     if (!session.Connect() || !session.Run(kStopAndDownload)) {
         return Failed(session);
     }
@@ -116,11 +178,30 @@ int Download(CliSession& session, const QStringList& list) {
     if (windows.empty()) {
         return Failed(MessageText(MessageId::DownloadFailed));
     }
+    const DataSet data = WindowDataSet(windows.back());
+    const QString not_marked = CliLanguage::Say(
+        "The logger is left marked as not downloaded; its samples are still in it.",
+        "ロガーはダウンロード済みにしていません。データはロガーに残っています。");
     if (!WriteWindow(session, windows.back(), *output)) {
-        return Failed(session);
+        PrintErr(session.FailureText());
+        return Failed(not_marked);
+    }
+    if (!IsRegularFile(*output)) {
+        // A device or a FIFO took the samples but cannot give them back to be checked.
+        PrintErr(not_marked);
+    } else if (!ReadsBackAs(*output, data)) {
+        const int language = static_cast<int>(CliLanguage::Current());
+        PrintErr(FailureWithReason(language, MessageText(language, 58),
+                                   OutputProblemText(language, OutputProblem::NotComplete)));
+        return Failed(not_marked);
+    } else if (!session.Run(kMarkDownloaded) ||
+               session.Published()[HardStatusField::DownloadState].ToInteger() != 16) {
+        return Failed(CliLanguage::Say(
+            "The file was written, but the logger could not be marked downloaded.",
+            "ファイルは保存しましたが、ロガーをダウンロード済みにできませんでした。"));
     }
     if (json) {
-        PrintJson(SummaryObject(WindowDataSet(windows.back()), *output));
+        PrintJson(SummaryObject(data, *output));
     }
     return kSuccess;
 }

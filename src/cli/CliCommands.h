@@ -10,6 +10,7 @@
 
 #include "cli/CliSession.h"
 #include "common/DataSet.h"
+#include "common/OutputProblem.h"
 #include "datafile/DataFileError.h"
 #include "dataview/RecordAnalysis.h"
 #include "text/LangageSet.h"
@@ -23,14 +24,17 @@ inline constexpr int kFailure = 1;
 inline constexpr int kUsage = 2;
 
 int Info(CliSession& session, const QStringList& args);
-int Download(CliSession& session, const QStringList& args);
+// Writes the downloaded samples to -o, reads the file back and only then marks the logger
+// downloaded. port_path: the device named with --port (refused as the output).
+int Download(CliSession& session, const QStringList& args, const QString& port_path);
 int Start(CliSession& session, const QStringList& args, bool reserve);
 int Stop(CliSession& session, const QStringList& args);
 int SetClock(CliSession& session, const QStringList& args);
 int SetId(CliSession& session, const QStringList& args);
 int SetMode(CliSession& session, const QStringList& args);
 int SetInterval(CliSession& session, const QStringList& args);
-int RealTime(CliSession& session, const QStringList& args);
+// port_path: the device named with --port (refused as the -o file).
+int RealTime(CliSession& session, const QStringList& args, const QString& port_path);
 // Needs no logger. A file that does not read fails with the cause and its line on standard
 // error (and, with --json, the failure object on standard output). With --json the summary
 // carries the figures of the record analysis against the limit options.
@@ -51,8 +55,18 @@ int Failed(const QString& text);
 // the start and the real-time measurement only while it is stopped without a reservation);
 // otherwise the state is reported as the failure.
 bool PanelAllows(CliSession& session, PanelAction action);
-// Writes a data set as a data window would save it; a failure is reported to the session.
+// Writes a data set as a data window would save it; a failure is reported to the session, with
+// why (disk full, no permission, …).
 bool WriteWindow(CliSession& session, const DataSet& window, const QString& path);
+// Writes a data set as it is; a failure is reported to the session, with why.
+bool WriteDataSet(CliSession& session, const DataSet& data, const QString& path);
+// "The file was not able to be saved: disk full", in the language in force.
+QString SaveFailureText(const OutputFailure& failure);
+// Checked before anything is read or written: an output that is one of the command's inputs
+// (also through a link) or a folder is a usage error (its exit status); nothing when it may be
+// written.
+std::optional<int> RefuseOutput(const QString& command, const QString& output,
+                                const QStringList& inputs);
 // "once" or "loop" (or the mode words themselves) as record mode 13 or 14.
 std::optional<int> ModeOf(const QString& text);
 

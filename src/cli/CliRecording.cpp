@@ -29,7 +29,9 @@
 #include "panel/RecordSetupRules.h"
 #include "panel/StatusList.h"
 #include "platform/Clock.h"
+#include "platform/SafeOutput.h"
 #include "text/LangageSet.h"
+#include "text/OutputMessages.h"
 
 namespace CliCommands {
 
@@ -515,11 +517,7 @@ void RunMeasurement(CliSession& session, RealTimeRecorder& recorder, const QStri
 // Writes the samples of a run as a data file, their dates as they were taken (a change of the
 // computer's clock may have sent some back; the reader puts them in order again).
 bool WriteRealTimeFile(CliSession& session, const DataSet& data, const QString& path) {
-    if (!WriteDataFile(path, data)) {
-        session.Frontend().Fail(MessageText(58));
-        return false;
-    }
-    return true;
+    return WriteDataSet(session, data, path);
 }
 
 // Writes the samples taken where they were asked to go, and says how many; the exit status.
@@ -591,12 +589,23 @@ void TellRunEvents(RealTimeRecorder& recorder, const RealTimeOptions& options) {
 
 }  // namespace
 
-int RealTime(CliSession& session, const QStringList& list) {
+int RealTime(CliSession& session, const QStringList& list, const QString& port_path) {
     auto parsed = ParseRealTimeOptions(list);
     if (const int* usage = std::get_if<int>(&parsed)) {
         return *usage;
     }
     const RealTimeOptions& options = std::get<RealTimeOptions>(parsed);
+    // Samples streamed to a standard output that is not there would be taken for nobody.
+    if (options.output.stream && StandardOutputWasClosed()) {
+        return Failed(Say("standard output is closed: the samples have nowhere to go",
+                          "標準出力が閉じられています: 測定値の出力先がありません"));
+    }
+    if (options.output.file) {
+        if (const auto refused =
+                RefuseOutput(QStringLiteral("realtime"), *options.output.file, {port_path})) {
+            return *refused;
+        }
+    }
     if (!session.Connect() || !PanelAllows(session, PanelAction::RealTime)) {
         return Failed(session);
     }
@@ -653,6 +662,13 @@ int RealTime(CliSession& session, const QStringList& list) {
                                     "ロガーが%1応答しなかったため測定を終了します"
                                     "（--give-up-after）")
                                     .arg(SpanText(options.give_up_after_ms)));
+    }
+    if (stream && stream->Error() != 0 && !session.Frontend().Failure()) {
+        const int language = static_cast<int>(CliLanguage::Current());
+        session.Frontend().Fail(
+            Say("standard output could not be written: %1", "標準出力に書けませんでした: %1")
+                .arg(
+                    OutputProblemText(language, ProblemOfError(stream->Error()), stream->Error())));
     }
     return ReportMeasurement(session, recorder, options, stream && stream->Closed());
 }

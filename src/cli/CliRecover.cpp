@@ -50,6 +50,10 @@ int Recover(const QStringList& list) {
     if (left.isEmpty()) {
         return none_left();
     }
+    // The data file must not take the place of a journal: that would lose the run.
+    if (const auto refused = RefuseOutput(command, *output, left)) {
+        return *refused;
+    }
     // The oldest run first; each call writes one.
     const QString path = left.first();
     const ReadResult journal = RealTimeJournal::Read(path);
@@ -80,9 +84,10 @@ int Recover(const QStringList& list) {
     if (!claim.Holds()) {
         return none_left();
     }
-    if (!WriteDataFile(*output, journal.data)) {
+    OutputFailure failure;
+    if (!WriteDataFile(*output, journal.data, &failure)) {
         // The journal stays for another try.
-        return Failed(MessageText(58));
+        return Failed(SaveFailureText(failure));
     }
     claim.Release();
     PrintErr(Say("samples recovered: %1", "%1点を復元しました").arg(journal.data.SampleCount()));

@@ -161,6 +161,10 @@ int Report(const QStringList& list) {
         return UsageError(
             command, CliLanguage::Say("-o REPORT.pdf is required", "-o REPORT.pdf が必要です"));
     }
+    // A report over its own data file would replace the samples with the PDF.
+    if (const auto refused = RefuseOutput(command, *output, {*path})) {
+        return *refused;
+    }
     auto read = ReadForCommand(*path, false);
     if (const int* status = std::get_if<int>(&read)) {
         return *status;

@@ -12,6 +12,8 @@
 #include "cli/CliLanguage.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
+#include "platform/SafeOutput.h"
+#include "text/OutputMessages.h"
 
 namespace {
 
@@ -47,13 +49,14 @@ int UsageError(const QString& problem) {
     return CliCommands::kUsage;
 }
 
-int RunCommand(CliSession& session, const QString& command, const QStringList& args) {
+int RunCommand(CliSession& session, const CliDeviceOptions& device, const QString& command,
+               const QStringList& args) {
     using namespace CliCommands;
     if (command == u"info") {
         return Info(session, args);
     }
     if (command == u"download") {
-        return Download(session, args);
+        return Download(session, args, device.port_path);
     }
     if (command == u"start" || command == u"reserve") {
         return Start(session, args, command == u"reserve");
@@ -73,7 +76,7 @@ int RunCommand(CliSession& session, const QString& command, const QStringList& a
     if (command == u"set-interval") {
         return SetInterval(session, args);
     }
-    return RealTime(session, args);
+    return RealTime(session, args, device.port_path);
 }
 
 // The options before the command, taken off the front of args: the device to use and how to
@@ -136,7 +139,7 @@ int RunCommandLine(const CliDeviceOptions& device, const QString& command,
     }
     if (command == u"doctor") {
         const int status = CliCommands::Doctor(device, args);
-        std::fflush(stdout);
+        FinishStandardOutput();
         return status;
     }
     if (command == u"recover") {
@@ -149,9 +152,9 @@ int RunCommandLine(const CliDeviceOptions& device, const QString& command,
         return CliCommands::Inspect(args);
     }
     CliSession session(device);
-    const int status = RunCommand(session, command, args);
+    const int status = RunCommand(session, device, command, args);
     EndProgressLine();
-    std::fflush(stdout);
+    FinishStandardOutput();
     return status;
 }
 
@@ -185,9 +188,21 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-}  // namespace
+// Every command's end: what it printed must have reached standard output (a full disk, a closed
+// descriptor), or the command fails, whatever it did.
+int Finish(int status) {
+    const int error = FinishStandardOutput();
+    if (error == 0) {
+        return status;
+    }
+    PrintErr(Say("varnel-cli: standard output could not be written: %1",
+                 "varnel-cli: 標準出力に書けませんでした: %1")
+                 .arg(OutputProblemText(static_cast<int>(CliLanguage::Current()),
+                                        ProblemOfError(error), error)));
+    return status == CliCommands::kSuccess ? CliCommands::kFailure : status;
+}
 
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     bool language_ok = true;
@@ -208,4 +223,13 @@ int main(int argc, char* argv[]) {
         return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(command));
     }
     return RunCommandLine(std::get<CliDeviceOptions>(device), command, args);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    GuardStandardDescriptors();
+    // A write beyond a file-size limit fails like a full disk instead of killing the program.
+    IgnoreFileSizeSignal();
+    return Finish(Run(argc, argv));
 }
