@@ -14,6 +14,8 @@
 #include "datafile/DataFile.h"
 #include "dataview/RealTimeJournal.h"
 #include "dataview/RealTimeRecorder.h"
+#include "dataview/ReportForm.h"
+#include "print/PrintOutForm.h"
 #include "protocol/LoggerOperation.h"
 #include "text/LangageSet.h"
 
@@ -296,7 +298,14 @@ void RandomUser::CheckOutputs() {
     }
     ApplicationStatus& status = desktop_->Status();
     QWidget* modal = QApplication::activeModalWidget();
-    const bool idle = modal == nullptr && !status.Chain().ChainRunning() && !status.ProgressShown();
+    // Nothing is being written: no dialog up, no operation, and no print or report dialog left
+    // (one closed by Escape while it prints goes on printing until its print has ended).
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const bool writer_alive = std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return qobject_cast<PrintOutForm*>(w) != nullptr || qobject_cast<ReportForm*>(w) != nullptr;
+    });
+    const bool idle = modal == nullptr && !writer_alive && !status.Chain().ChainRunning() &&
+                      !status.ProgressShown();
     if (replace_check_ && !RandomUseFiles::IsFifo(replace_check_->path)) {
         ReplaceCheck& check = *replace_check_;
         const QByteArray now = RandomUseFiles::Bytes(check.path);
