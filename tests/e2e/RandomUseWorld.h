@@ -353,13 +353,20 @@ struct RandomUseFiles {
         qsizetype first = -1;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QByteArray& line = lines[i];
-            if (!line.isEmpty() && line.front() >= '0' && line.front() <= '9' &&
+            // A sample line: its number (after the place of a sign), then its date.
+            const QByteArray start = line.trimmed();
+            if (!start.isEmpty() && start.front() >= '0' && start.front() <= '9' &&
                 line.contains("2019/")) {
                 first = first < 0 ? i : first;
                 rows << line.chopped(line.endsWith('\r') ? 1 : 0);
             }
         }
+        const QList<QByteArray> before = rows;
         edit(rows);
+        // An edit that changed nothing would leave the kind of file out of the run.
+        if (rows == before) {
+            qFatal("random use: a pool file's edit found no sample lines to change");
+        }
         for (qsizetype k = 0; k < rows.size(); ++k) {
             lines[first + k] = rows[k] + '\r';
         }
