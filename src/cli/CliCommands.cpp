@@ -263,7 +263,12 @@ int SetId(CliSession& session, const QStringList& list) {
     }
     const auto checked = RecordSetupRules::CheckIdentificationNumber(*id);
     if (!checked) {
-        return Failed(MessageText(MessageId::IdentificationDigits));
+        return UsageError(
+            QStringLiteral("set-id"),
+            CliLanguage::Say("the number takes up to four characters, each one of "
+                             "%1, not \"%2\"",
+                             "番号には %1 のうち 4 文字までを指定してください: \"%2\"")
+                .arg(MessageText(14), *id));  // "0123456789"
     }
     return SingleSetting(session, SetupMode::RecognitionName, [&](HardStatus& s) {
         s[F::RecognitionName] = FieldValue::Text(*checked);

@@ -135,28 +135,47 @@ bool SafeOutput::Open() {
         return FailWith(ENOENT);
     }
     const bool replaces = ::stat(target.constData(), &st) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = QDir(folder).filePath(
-            QStringLiteral(".") + QFileInfo(final_path_).fileName() + QStringLiteral(".") +
-            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part"));
-        fd_ = ::open(Native(candidate).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporary_path_ = candidate;
-            break;
-        }
-        if (errno != EEXIST) {
+    folder_ = folder;
+    // A file without a name in the folder where the system offers one: a program killed in the
+    // middle of the write leaves nothing behind. It gets its name only at Commit.
+    fd_ = ::open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
             return FailWith(errno);
         }
-    }
-    if (fd_ < 0) {
-        return FailWith(EEXIST);
+        temporary_path_ = MakeNamedFile(folder);
+        if (fd_ < 0) {
+            return false;
+        }
     }
     // The new file keeps the old one's permissions.
     if (replaces) {
         ::fchmod(fd_, st.st_mode & 07777);
     }
     return true;
+}
+
+QString SafeOutput::TemporaryName(const QString& folder) const {
+    return QDir(folder).filePath(
+        QStringLiteral(".") + QFileInfo(final_path_).fileName() + QStringLiteral(".") +
+        QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part"));
+}
+
+QString SafeOutput::MakeNamedFile(const QString& folder) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = TemporaryName(folder);
+        fd_ = ::open(Native(candidate).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            FailWith(errno);
+            return QString();
+        }
+    }
+    FailWith(EEXIST);
+    return QString();
 }
 
 bool SafeOutput::Write(const char* data, std::size_t size) {
@@ -195,6 +214,22 @@ bool SafeOutput::Commit() {
     }
     if (::fsync(fd_) != 0) {
         return FailWith(errno);
+    }
+    if (temporary_path_.isEmpty()) {
+        // The nameless file gets a name beside the target for the moment of the rename.
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd_);
+        for (int attempt = 0; attempt < 100 && temporary_path_.isEmpty(); ++attempt) {
+            const QString candidate = TemporaryName(folder_);
+            if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, Native(candidate).constData(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                temporary_path_ = candidate;
+            } else if (errno != EEXIST) {
+                return FailWith(errno);
+            }
+        }
+        if (temporary_path_.isEmpty()) {
+            return FailWith(EEXIST);
+        }
     }
     const int fd = fd_;
     fd_ = -1;

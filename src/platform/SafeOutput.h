@@ -1,9 +1,10 @@
 // SafeOutput: writes an output file so that nothing the user has is lost on the way.
 //
-// - A regular file (or a name not taken yet) is written to a new file beside it, flushed to the
-//   disk and renamed over the name only when whole; the folder is flushed too. Any failure
-//   removes the new file and leaves an earlier file of that name as it was. A link is followed:
-//   the file it points to is replaced, the link stays.
+// - A regular file (or a name not taken yet) is written to a new file beside it (nameless until
+//   it is whole, where the file system allows, so a killed program leaves nothing behind),
+//   flushed to the disk and renamed over the name only when whole; the folder is flushed too. Any
+//   failure removes the new file and leaves an earlier file of that name as it was. A link is
+//   followed: the file it points to is replaced, the link stays.
 // - An existing name that is not a regular file (a device such as /dev/null, a FIFO, a socket)
 //   is written into directly, as cp does; it is never renamed over.
 // - A folder is refused.
@@ -47,10 +48,15 @@ class SafeOutput {
 
   private:
     bool FailWith(int error_number);
+    QString TemporaryName(const QString& folder) const;
+    // Opens a new named file in folder (where nameless files are not offered); its path, or
+    // empty after a failure.
+    QString MakeNamedFile(const QString& folder);
 
     QString path_;
     QString final_path_;
-    QString temporary_path_;
+    QString folder_;
+    QString temporary_path_;  // empty while the new file has no name yet
     int fd_ = -1;
     bool in_place_ = false;
     bool done_ = false;

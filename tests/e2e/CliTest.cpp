@@ -226,6 +226,7 @@ TEST_F(CliTest, LimitsAndIdentificationNumbersThatCannotBeMeantAreUsageErrors) {
     } cases[] = {
         {start + QStringList{"--id", "12345"}, 2, {"0123456789", "12345"}},
         {start + QStringList{"--id", "12a"}, 2, {"0123456789", "12a"}},
+        {{"--sim-bus", bus_, "set-id", "12345"}, 2, {"0123456789", "12345"}},
         {start + QStringList{"--id", "1", "--upper-alarm", "20", "--lower-alarm", "30"},
          2,
          {"上限温度 20.0℃", "下限温度 30.0℃"}},

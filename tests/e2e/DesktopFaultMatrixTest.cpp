@@ -245,7 +245,10 @@ TEST_F(DesktopFaults, ASaveThatFails) {
     {
         FileSizeLimit full_disk(16 * 1024);
         form->FileSaveCommand()->click();
-        EXPECT_EQ(flow_messages_, QStringList{QStringLiteral("ファイル保存できませんでした")});
+        // The failure says why.
+        EXPECT_EQ(flow_messages_,
+                  QStringList{QStringLiteral(
+                      "ファイル保存できませんでした（ファイルの大きさの上限を超えました）")});
         EXPECT_FALSE(form->SavedFlag());
         // Closing asks; Yes tries the save, which fails again: the window stays.
         box_answer_.Queue(QMessageBox::Yes);

@@ -83,7 +83,8 @@ TEST(MessageText, AddedTextsKeepToTheirRangesInBothLanguages) {
     const Table tables[] = {{DataWindowMessageEntries(), 200, 249},
                             {DialogMessageEntries(), 250, 299},
                             {ShellMessageEntries(), 300, 349},
-                            {ReportMessageEntries(), 350, 399}};
+                            {ReportMessageEntries(), 350, 399},
+                            {OutputMessageEntries(), 400, 419}};
     std::set<int> keys;
     for (const Table& table : tables) {
         for (const CatalogueEntry& entry : table.entries) {
@@ -96,7 +97,7 @@ TEST(MessageText, AddedTextsKeepToTheirRangesInBothLanguages) {
             EXPECT_FALSE(MessageText(1, entry.key).isEmpty()) << entry.key;
         }
     }
-    EXPECT_TRUE(MessageText(400).isEmpty());
+    EXPECT_TRUE(MessageText(420).isEmpty());
 }
 
 TEST(StatusWord, NumericKeysTheEmptyKeyAndWrongKinds) {
