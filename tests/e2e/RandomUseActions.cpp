@@ -636,9 +636,16 @@ void RandomUser::AddComputerChoices(std::vector<Choice>& choices) {
 }
 
 void RandomUser::WatchRunAfterClockSet(const QString& what) {
+    // The run's recorder stands for it; the window is the one that holds that recorder.
     RealTimeWindow* running = desktop_->Status().RealDataForm();
-    auto* form = dynamic_cast<DataForm*>(running);
-    if (form == nullptr || !form->IsMeasuring() || form->Recorder() == nullptr ||
+    DataForm* form = nullptr;
+    for (const Tracked& t : tracked_) {
+        if (!t.form.isNull() && t.form->Recorder() != nullptr &&
+            static_cast<RealTimeWindow*>(t.form->Recorder()) == running) {
+            form = t.form;
+        }
+    }
+    if (running == nullptr || form == nullptr || !form->IsMeasuring() ||
         form->Data().SampleCount() == 0) {
         return;
     }
