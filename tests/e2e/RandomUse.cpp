@@ -166,6 +166,8 @@ RandomUseResult RandomUser::Run() {
     crash_seed = options_.seed;
     std::signal(SIGSEGV, PrintStepsAndDie);
     std::signal(SIGBUS, PrintStepsAndDie);
+    // The C library's abort on a damaged heap ("munmap_chunk(): invalid pointer") too.
+    std::signal(SIGABRT, PrintStepsAndDie);
     connect(&tick_, &QTimer::timeout, this, &RandomUser::Tick);
     since_tick_.start();
     tick_.start(5);
@@ -186,6 +188,7 @@ RandomUseResult RandomUser::Run() {
     tick_.stop();
     std::signal(SIGSEGV, SIG_DFL);
     std::signal(SIGBUS, SIG_DFL);
+    std::signal(SIGABRT, SIG_DFL);
     crash_log = nullptr;
     watching = false;
     watchdog.join();
