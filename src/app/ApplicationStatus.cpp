@@ -91,6 +91,16 @@ void ApplicationStatus::NoteFailure(MessageId id) {
 }
 
 void ApplicationStatus::RequestMeasurement(bool first) {
+    // With no logger there is no reply to wait for. A run started as the logger went (its
+    // interval dialog was up) ends at once and says why, rather than wait for good in a window
+    // that is never shown while the panel, once the logger is back, tells of a run going on.
+    if (presence_.GetConnectionState() != LoggerPresence::kLoggerConnected) {
+        if (real_data_form_ != nullptr) {
+            real_data_form_->RealEnd();
+        }
+        ShowMessage(MessageId::NotConnected);
+        return;
+    }
     RequestOperation(first ? kRealTimeFirst : kRealTimeNext);
 }
 

@@ -10,6 +10,7 @@
 #include "DesktopOnSimulator.h"
 #include "datafile/DataFile.h"
 #include "dataview/DataListView.h"
+#include "panel/RealStartForm.h"
 #include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "text/LangageSet.h"
@@ -83,6 +84,34 @@ TEST_F(RealTimePanel, PanelRunTakesTheCliSamplesAndUnpluggingEndsIt) {
     EXPECT_EQ(form->ListView()->RowCount(), static_cast<int>(form->Data().SampleCount()));
     EXPECT_TRUE(form->FileSaveCommand()->isEnabled());
     EXPECT_TRUE(PanelState().contains(QStringLiteral("未接続"))) << PanelState().toStdString();
+}
+
+// The interval dialog stays up while the logger is pulled out; its start then has nothing to
+// measure. The run ends at once and says why, instead of waiting for good in a window never shown
+// while the panel, once the logger is back, says a run is going on.
+TEST_F(RealTimePanel, StartedAfterTheLoggerWentEndsAtOnceAndSaysWhy) {
+    ASSERT_FALSE(sim_.Start(LoggerSimPath(), bus_, kStillClimate).isEmpty());
+    WaitUntilConnected(PanelButton(QStringLiteral("RealCommand")));
+    QTest::mouseClick(PanelButton(QStringLiteral("RealCommand")), Qt::LeftButton);
+    auto* dialog = main_form_.findChild<RealStartForm*>();
+    ASSERT_NE(dialog, nullptr);
+    sim_.Control("unplug");
+    ServeUntil([&] { return PanelState().contains(QStringLiteral("未接続")); });
+
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("ActionCommand0")),
+                      Qt::LeftButton);
+    ServeUntil([&] { return !boxes_.isEmpty(); }, 5000);
+    EXPECT_EQ(boxes_, QStringList{MessageText(MessageId::NotConnected)});
+    EXPECT_EQ(status_.RealDataForm(), nullptr);
+    ServeUntil([&] { return main_form_.findChildren<DataForm*>().isEmpty(); }, 5000);
+    EXPECT_TRUE(main_form_.findChildren<DataForm*>().isEmpty());
+
+    // Back again: the panel shows the logger's own state, and a run can be started.
+    boxes_.clear();
+    sim_.Control("plug");
+    ServeUntil([&] { return PanelState().contains(StatusWord(4)); });
+    EXPECT_FALSE(PanelState().contains(MessageText(65))) << PanelState().toStdString();
+    EXPECT_TRUE(PanelButton(QStringLiteral("RealCommand"))->isEnabled());
 }
 
 }  // namespace
