@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/DataSet.h"
 #include "dataview/DataSetInfo.h"
+#include "dataview/DateStretches.h"
 #include "dataview/RangeIndex.h"
 
 namespace CurvePass {
@@ -191,13 +193,14 @@ void ComputeStatistics(const std::vector<double>& column, std::size_t first, std
                                     : total / static_cast<double>(count);
 }
 
-// The sample the curve starts at: the last one before the shown start, so that the curve enters
-// the plot area from the left (or sample 1 when nothing lies before). Some sample lies at or after
-// the start; dates never decrease, so the first one is found by halving.
-std::size_t CurveStart(const double* dates, std::size_t n, double start) {
+// The sample the curve of the stretch lo..hi starts at: the last one before the shown start, so
+// that the curve enters the plot area from the left (or the stretch's first sample when nothing
+// lies before). Some sample lies at or after the start; dates never decrease within a stretch, so
+// the first one is found by halving.
+std::size_t CurveStart(const double* dates, std::size_t lo, std::size_t hi, double start) {
     const std::size_t first_at_start =
-        static_cast<std::size_t>(std::lower_bound(dates, dates + n, start) - dates);
-    return first_at_start == 0 ? 0 : first_at_start - 1;
+        static_cast<std::size_t>(std::lower_bound(dates + lo, dates + hi + 1, start) - dates);
+    return first_at_start == lo ? lo : first_at_start - 1;
 }
 
 // The sum of the shown samples as ComputeStatistics adds them up (four lanes, the rest into the
@@ -363,9 +366,10 @@ inline void PrefetchAround(const RangeIndex* index, const double* dates, const d
 }
 
 // Walks the pixel columns from sample s on, drawing each column as it closes, until a column
-// reaches past the shown end or the last sample. Returns the sample the walk stopped at.
+// reaches past the shown end or sample last_index, the end of the stretch. Returns the sample the
+// walk stopped at.
 std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* dates,
-                        const double* values, std::size_t n, std::size_t s, Result& out) {
+                        const double* values, std::size_t last_index, std::size_t s, Result& out) {
     CurveWriter writer(dates, values, in.marks ? in.marks->data() : nullptr,
                        in.marks ? in.marks->size() : 0, in.centre, out);
     const Gaps gaps(index, values);
@@ -378,7 +382,6 @@ std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* 
     }
     double boundary = in.shown_start;
     const double end = in.shown_end;
-    const std::size_t last_index = n - 1;
     std::size_t i = s;
     std::size_t width = 0;
     for (;;) {
@@ -418,6 +421,61 @@ std::size_t DrawColumns(const Input& in, const RangeIndex* index, const double* 
     }
 }
 
+// The shown samples of one stretch: first..last, 0-based.
+struct Shown {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+// Draws the stretch lo..hi and tells which of its samples are shown, if any.
+std::optional<Shown> DrawStretch(const Input& in, const RangeIndex* index, const double* dates,
+                                 const double* values, std::size_t lo, std::size_t hi,
+                                 Result& out) {
+    const double start = in.shown_start;
+    const double end = in.shown_end;
+    if (dates[hi] < start || dates[lo] > end) {
+        return std::nullopt;
+    }
+    const std::size_t s = CurveStart(dates, lo, hi, start);
+    const std::size_t i = DrawColumns(in, index, dates, values, hi, s, out);
+    // Dates never decrease within the stretch, so its shown samples of s..i are one run: it
+    // begins at s or at the sample after it, and ends at i or at the sample before it.
+    const std::size_t first = dates[s] >= start ? s : s + 1;
+    if (first > i || dates[first] > end) {
+        return std::nullopt;
+    }
+    return Shown{first, dates[i] <= end ? i : i - 1};
+}
+
+// The statistics over the shown samples of several stretches, by the plain rule: they are put
+// side by side and taken as one column (ties keep the earliest sample).
+void StretchStatistics(const std::vector<double>& values, const std::vector<Shown>& shown,
+                       Result& out) {
+    thread_local std::vector<double> joined;
+    joined.clear();
+    for (const Shown& r : shown) {
+        joined.insert(joined.end(), values.begin() + static_cast<std::ptrdiff_t>(r.first),
+                      values.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
+    }
+    const ChannelExtremes e = FindExtremes(joined, 0, joined.size() - 1);
+    if (!e.found) {
+        return;
+    }
+    const auto sample_of = [&shown](std::size_t k) {
+        for (const Shown& r : shown) {
+            const std::size_t count = r.last - r.first + 1;
+            if (k < count) {
+                return r.first + k + 1;
+            }
+            k -= count;
+        }
+        return std::size_t{0};
+    };
+    out.smallest = sample_of(e.smallest);
+    out.largest = sample_of(e.largest);
+    out.average = ChannelAverage(joined, 0, joined.size() - 1);
+}
+
 }  // namespace
 
 void Run(const Input& in, Result& out) {
@@ -430,38 +488,42 @@ void Run(const Input& in, Result& out) {
         in.dates && in.values ? std::min(in.dates->size(), in.values->size()) : std::size_t{0};
     out.first_shown = n + 1;
     out.last_shown = 0;
-
-    const double start = in.shown_start;
-    const double end = in.shown_end;
     if (n == 0) {
         return;
     }
     const double* dates = in.dates->data();
     const double* values = in.values->data();
-    if (dates[n - 1] < start || dates[0] > end) {
-        return;
-    }
-
     const RangeIndex* index =
         in.index != nullptr && in.index->Answers(*in.values) && in.values->size() == n ? in.index
                                                                                        : nullptr;
-    const std::size_t s = CurveStart(dates, n, start);
-    const std::size_t i = DrawColumns(in, index, dates, values, n, s, out);
-
-    // Dates never decrease, so the shown samples of s..i are one run: it begins at s or at the
-    // sample after it, and ends at i or at the sample before it.
-    const std::size_t first = dates[s] >= start ? s : s + 1;
-    if (first > i || dates[first] > end) {
+    if (in.descents == nullptr || in.descents->empty()) {
+        const std::optional<Shown> shown = DrawStretch(in, index, dates, values, 0, n - 1, out);
+        if (!shown) {
+            return;
+        }
+        out.first_shown = shown->first + 1;
+        out.last_shown = shown->last + 1;
+        if (index != nullptr) {
+            IndexedStatistics(*index, *in.values, shown->first, shown->last, out);
+        } else {
+            ComputeStatistics(*in.values, shown->first, shown->last, out);
+        }
         return;
     }
-    const std::size_t last = dates[i] <= end ? i : i - 1;
-    out.first_shown = first + 1;
-    out.last_shown = last + 1;
-    if (index != nullptr) {
-        IndexedStatistics(*index, *in.values, first, last, out);
-    } else {
-        ComputeStatistics(*in.values, first, last, out);
+    thread_local std::vector<Shown> shown;
+    shown.clear();
+    DateStretches::ForEachStretch(n, in.descents, [&](std::size_t lo, std::size_t hi) {
+        if (const std::optional<Shown> r = DrawStretch(in, index, dates, values, lo, hi, out)) {
+            shown.push_back(*r);
+        }
+    });
+    if (shown.empty()) {
+        return;
     }
+    // The stretches come in sample order.
+    out.first_shown = shown.front().first + 1;
+    out.last_shown = shown.back().last + 1;
+    StretchStatistics(*in.values, shown, out);
 }
 
 }  // namespace CurvePass

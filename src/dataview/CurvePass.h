@@ -2,7 +2,8 @@
 // shown start to just after the shown end, drawing at most the line to the lowest and to the
 // highest sample of each column, in time order; and the statistics of the shown samples. With a
 // range index of the values each column's extremes come from the index instead of a walk. A
-// missing value (NaN) breaks the curve: nothing is joined across it.
+// missing value (NaN) breaks the curve: nothing is joined across it. Dates that go back (a clock
+// set back during a run) split the samples into stretches, each drawn by a pass of its own.
 #pragma once
 
 #include <QLineF>
@@ -16,7 +17,7 @@ class RangeIndex;
 namespace CurvePass {
 
 struct Input {
-    const std::vector<double>* dates = nullptr;   // one per sample, non-decreasing
+    const std::vector<double>* dates = nullptr;   // one per sample, non-decreasing per stretch
     const std::vector<double>* values = nullptr;  // one per sample; NaN where one is missing
     const std::vector<int>* marks = nullptr;      // 1 = first sample of a segment; may be shorter
     double shown_start = 0;
@@ -26,6 +27,9 @@ struct Input {
     // The index of the values, or none. It is used only while it answers for every value
     // (RangeIndex::Answers); otherwise the pass walks the samples, with the same result.
     const RangeIndex* index = nullptr;
+    // The samples whose date lies before the one before them (DateStretches), or none: each
+    // starts a stretch of dates that never decrease, drawn on its own and joined to nothing.
+    const std::vector<std::size_t>* descents = nullptr;
 };
 
 // Sample numbers here count from 1, as users see them: sample k is element k - 1.
@@ -37,6 +41,8 @@ struct Result {
     std::vector<QPointF> points;
     std::size_t first_shown = 0;  // first sample with its date in the shown range; N + 1 if none
     std::size_t last_shown = 0;   // last such sample; 0 if none
+    // With stretches, samples between the two may lie outside the shown range; the statistics
+    // take only the shown ones.
     // The view statistics over the values of first_shown..last_shown that are not missing; all 0
     // when no sample is shown, or every shown value is missing.
     std::size_t smallest = 0;  // sample number of the smallest value (ties: the earliest)

@@ -136,6 +136,7 @@ void DataForm::DrawGraph(std::size_t c) {
     in.size = graph->size();
     in.font = graph->font();
     in.index = &model_.Channels()[c].index;
+    in.descents = &model_.Descents();
     DrawChannelGraph(in, graph->Drawing());
     graph->PictureDrawn();
     // Told only when it changes: a drawing that shows the same says nothing new.

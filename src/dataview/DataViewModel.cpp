@@ -7,6 +7,7 @@
 
 #include "common/Format.h"
 #include "dataview/DataListModel.h"
+#include "dataview/DateStretches.h"
 #include "dataview/RealTimeRecorder.h"
 #include "text/InfoTexts.h"
 #include "text/LangageSet.h"
@@ -33,6 +34,7 @@ DataViewModel::DataViewModel(QObject* parent) : QObject(parent), busy_(kCommandC
 
 void DataViewModel::Load(DataSet data_set) {
     data_ = WindowDataSet(std::move(data_set));
+    descents_.clear();  // a loaded data set has its dates in order
     const std::size_t n = data_.SampleCount();
     data_.marks.resize(n, 0);
     for (DataChannel& channel : data_.channels) {
@@ -162,7 +164,8 @@ void DataViewModel::RunCommand(GraphCommand command, int c) {
 }
 
 void DataViewModel::Fit() {
-    const Range fitted = GraphNavigation::FitDates(data_.dates.front(), data_.dates.back());
+    const DateStretches::Span span = DateStretches::SpanOf(data_.dates, descents_);
+    const Range fitted = GraphNavigation::FitDates(span.earliest, span.latest);
     shown_start_ = fitted.low;
     shown_end_ = fitted.high;
     for (std::size_t i = 0; i < channels_.size(); ++i) {
@@ -221,7 +224,8 @@ DataViewModel::Release DataViewModel::ReleaseGraph(int c, const Point& p, const 
 }
 
 std::size_t DataViewModel::NearestSample(const Point& p, const Plot& plot) const {
-    return GraphNavigation::NearestSampleIndex(data_.dates, plot.centre, p.x, plot.dates);
+    return GraphNavigation::NearestSampleIndex(data_.dates, plot.centre, p.x, plot.dates,
+                                               &descents_);
 }
 
 DataViewModel::ReadOut DataViewModel::ReadOutOf(std::size_t sample, int c, const Plot& plot) const {
@@ -259,6 +263,7 @@ bool DataViewModel::AppendSample(const DataSet& taken) {
     // may lie before the one before it, and the sample starts a segment (mark 1).
     const double date = taken.dates.back();
     data_.dates.push_back(date);
+    DateStretches::NoteNewest(data_.dates, descents_);
     data_.marks.push_back(taken.marks.empty() ? 0 : taken.marks.back());
     const std::size_t n = data_.dates.size();
     for (std::size_t c = 0; c < data_.channels.size(); ++c) {

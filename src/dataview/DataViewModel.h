@@ -96,6 +96,9 @@ class DataViewModel final : public QObject {
     void Load(DataSet data_set);
     const DataSet& Data() const { return data_; }
     const std::vector<ChannelRecord>& Channels() const { return channels_; }
+    // The samples whose date lies before the one before them (only a real-time run whose
+    // computer clock was set back has any): the graphs draw each stretch on its own.
+    const std::vector<std::size_t>& Descents() const { return descents_; }
     QString Caption() const { return caption_; }
     QString DefaultFileName() const { return default_file_name_; }
     // The information panel's title: the caption for file data, the kind of data otherwise.
@@ -176,6 +179,7 @@ class DataViewModel final : public QObject {
     void ChangeValues(int c, Range (*rule)(const Range&, const GraphNavigation::Axis&));
 
     DataSet data_;
+    std::vector<std::size_t> descents_;
     std::vector<ChannelRecord> channels_;
     QString caption_;
     QString default_file_name_;

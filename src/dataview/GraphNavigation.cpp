@@ -6,6 +6,7 @@
 
 #include "dataview/DataSetInfo.h"
 #include "dataview/DateSteps.h"
+#include "dataview/DateStretches.h"
 
 namespace GraphNavigation {
 
@@ -140,33 +141,31 @@ BoxRanges BoxSelection(const Point& pressed, const Point& released, double centr
         Range{std::min(pressed.y, released.y), std::max(pressed.y, released.y)}};
 }
 
-std::size_t NearestSampleIndex(const std::vector<double>& dates, double centre, double x,
-                               const Range& shown_dates) {
-    const std::size_t n = dates.size();
-    if (n == 0) {
-        return 0;
-    }
-    // Sample numbers are 1-based.
+namespace {
+
+// NearestSampleIndex within the stretch lo..hi (0-based, dates never decreasing): a sample number
+// of the whole data set, or 0.
+std::size_t NearestInStretch(const std::vector<double>& dates, std::size_t lo, std::size_t hi,
+                             double t, const Range& shown_dates) {
+    // Sample numbers are 1-based; here they run from lo + 1 to n.
+    const std::size_t n = hi + 1;
     const auto date = [&dates](std::size_t i) { return dates[i - 1]; };
-    const double t = centre + x;
-    if (date(n) < shown_dates.low || date(1) > shown_dates.high ||
+    if (date(n) < shown_dates.low || date(lo + 1) > shown_dates.high ||
         !(t >= shown_dates.low && t <= shown_dates.high)) {
         return 0;
     }
     if (t >= date(n)) {
         return n;
     }
-    if (t <= date(1)) {
-        return 1;
+    if (t <= date(lo + 1)) {
+        return lo + 1;
     }
-    // The first sample at or past t, found by halving (dates never decrease). Here
-    // date(1) < t < date(n), so it lies in 2..n; of samples on the same date it is the first.
+    // The first sample at or past t, found by halving. Here date(lo + 1) < t < date(n), so it
+    // lies in lo + 2..n; of samples on the same date it is the first.
+    const auto begin = dates.begin() + static_cast<std::ptrdiff_t>(lo);
+    const auto stop = dates.begin() + static_cast<std::ptrdiff_t>(n);
     const std::size_t i =
-        static_cast<std::size_t>(std::lower_bound(dates.begin(), dates.end(), t) - dates.begin()) +
-        1;
-    if (i < 2) {
-        return i;
-    }
+        static_cast<std::size_t>(std::lower_bound(begin, stop, t) - dates.begin()) + 1;
     if (date(i - 1) < shown_dates.low) {
         return i;
     }
@@ -175,6 +174,28 @@ std::size_t NearestSampleIndex(const std::vector<double>& dates, double centre, 
     }
     // The later sample only when it is strictly nearer; an equal distance keeps the earlier.
     return t - date(i - 1) > date(i) - t ? i : i - 1;
+}
+
+}  // namespace
+
+std::size_t NearestSampleIndex(const std::vector<double>& dates, double centre, double x,
+                               const Range& shown_dates, const std::vector<std::size_t>* descents) {
+    const double t = centre + x;
+    std::size_t best = 0;
+    double best_distance = 0;
+    // Each stretch gives its nearest sample; the nearest of those wins, the earliest on a tie.
+    DateStretches::ForEachStretch(dates.size(), descents, [&](std::size_t lo, std::size_t hi) {
+        const std::size_t k = NearestInStretch(dates, lo, hi, t, shown_dates);
+        if (k == 0) {
+            return;
+        }
+        const double distance = std::fabs(dates[k - 1] - t);
+        if (best == 0 || distance < best_distance) {
+            best = k;
+            best_distance = distance;
+        }
+    });
+    return best;
 }
 
 }  // namespace GraphNavigation

@@ -65,8 +65,10 @@ BoxRanges BoxSelection(const Point& pressed, const Point& released, double centr
 
 // The sample nearest the date centre + x within the shown dates, as a sample number 1..N; 0 when
 // the samples lie outside the shown dates or the date does. Before the first sample: 1; after the
-// last: N; halfway between two samples: the earlier.
+// last: N; halfway between two samples: the earlier. With descents (DateStretches) each stretch
+// is searched on its own and the nearest of their samples is taken, the earliest on a tie.
 std::size_t NearestSampleIndex(const std::vector<double>& dates, double centre, double x,
-                               const Range& shown_dates);
+                               const Range& shown_dates,
+                               const std::vector<std::size_t>* descents = nullptr);
 
 }  // namespace GraphNavigation

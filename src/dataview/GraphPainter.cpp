@@ -222,6 +222,7 @@ void DrawCurve(QPainter& p, const GraphDrawInput& in, const PixelMap& m, GraphDr
     pass.days_per_pixel = out.date_scale.days_per_pixel;
     pass.centre = out.date_scale.centre;
     pass.index = in.index;
+    pass.descents = in.descents;
     CurvePass::Run(pass, out.curve);
 
     thread_local std::vector<QLine> pixel_lines;

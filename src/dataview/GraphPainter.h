@@ -36,6 +36,8 @@ struct GraphDrawInput {
     QFont font;                     // the face of the graph's texts; sizes are set here
     // The index of the channel's values, or none (see CurvePass::Input).
     const RangeIndex* index = nullptr;
+    // The samples that start a stretch of dates, or none (see CurvePass::Input).
+    const std::vector<std::size_t>* descents = nullptr;
 };
 
 // Everything one drawing worked out, kept with the image for the mouse and for printing.

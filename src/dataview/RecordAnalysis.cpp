@@ -74,7 +74,8 @@ SampleTimes TimesOf(const DataSet& data) {
     const double longest = kGapFactor * t.median;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double s = SecondsBetween(data.dates[i], data.dates[i + 1]);
-        if (s > longest || StartsSegment(data, i + 1)) {
+        // A date that goes back (a clock set back during a run) counts no time: a gap.
+        if (s > longest || s < 0 || StartsSegment(data, i + 1)) {
             t.gap_after[i] = 1;
             t.seconds[i] = 0;
             ++t.gap_count;

@@ -10,6 +10,7 @@
 #include "common/Format.h"
 #include "dataview/CurvePass.h"
 #include "dataview/DateSteps.h"
+#include "dataview/DateStretches.h"
 #include "print/ReportSheet.h"
 #include "print/ReportTexts.h"
 #include "text/LangageSet.h"
@@ -43,6 +44,7 @@ struct Map {
     double first_date = 0;
     double days = 1;
     ValueRange range;
+    const std::vector<std::size_t>* descents = nullptr;  // where the dates go back
 
     double X(double date) const { return plot.left() + (date - first_date) / days * plot.width(); }
     double Y(double value) const {
@@ -156,6 +158,7 @@ void DrawCurve(QPainter& p, const Map& m, const DataSet& data, const std::vector
     pass.dates = &data.dates;
     pass.values = &values;
     pass.marks = &data.marks;
+    pass.descents = m.descents;
     pass.shown_start = m.first_date;
     pass.shown_end = m.first_date + m.days;
     pass.centre = m.first_date;
@@ -237,8 +240,13 @@ void Draw(ReportSheet& sheet, const QRectF& area_mm, const Input& in) {
     m.plot = sheet.Area(area_mm.left() + kLeftRoom, area_mm.top() + name_room,
                         area_mm.width() - kLeftRoom - kRightRoom,
                         area_mm.height() - name_room - kBottomRoom);
-    m.first_date = data.dates.front();
-    m.days = data.dates.back() - data.dates.front();
+    // A real-time run whose clock was set back has dates that go back: the graph spans them all
+    // and draws each stretch on its own.
+    const std::vector<std::size_t> descents = DateStretches::DescentsOf(data.dates);
+    const DateStretches::Span span = DateStretches::SpanOf(data.dates, descents);
+    m.first_date = span.earliest;
+    m.days = span.latest - span.earliest;
+    m.descents = &descents;
     if (!(m.days > 0)) {
         m.days = 1 / kSecondsPerDay;
     }

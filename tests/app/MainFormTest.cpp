@@ -83,6 +83,12 @@ class MainFormTest : public ShellTest {
         return items;
     }
     QSize ScreenSize() const { return QGuiApplication::primaryScreen()->geometry().size(); }
+    // A real-time window: a logger is there as far as the run can tell, but no device answers, so
+    // the samples are handed in through RealDataForm().
+    DataForm* OpenRun(const QString& interval) {
+        status_.Presence().MarkConnected();
+        return main_form_->OpenRealTimeWindow(interval);
+    }
 };
 
 TEST_F(MainFormTest, CaptionAndMenusFromTheCatalogue) {
@@ -261,7 +267,7 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     main_form_->WindowCheck();
     EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
 
-    DataForm* window = main_form_->OpenRealTimeWindow("10秒");
+    DataForm* window = OpenRun("10秒");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsMeasuring());
     EXPECT_EQ(status_.RealDataForm(), static_cast<RealTimeWindow*>(window->Recorder()));
@@ -278,7 +284,7 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     main_form_->OpenAppSettingForm();
     QApplication::processEvents();
     EXPECT_FALSE(dialog_opened);
-    EXPECT_EQ(main_form_->OpenRealTimeWindow("10秒"), nullptr);
+    EXPECT_EQ(OpenRun("10秒"), nullptr);
 
     // Closing the window ends the run; the next check enables "設定" again.
     window->parentWidget()->close();
@@ -289,7 +295,7 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
 
 TEST_F(MainFormTest, RealTimeWindowAppearsWithItsFirstSampleAndListsTheNext) {
     main_form_->show();
-    DataForm* window = main_form_->OpenRealTimeWindow("2秒");
+    DataForm* window = OpenRun("2秒");
     ASSERT_NE(window, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -312,7 +318,7 @@ TEST_F(MainFormTest, RealTimeWindowAppearsWithItsFirstSampleAndListsTheNext) {
 
 TEST_F(MainFormTest, RealTimeWindowWithoutASampleGoesWhenTheRunEnds) {
     main_form_->show();
-    QPointer<DataForm> window = main_form_->OpenRealTimeWindow("10秒");
+    QPointer<DataForm> window = OpenRun("10秒");
     ASSERT_NE(window, nullptr);
     status_.RealDataForm()->RealEnd();  // the panel's button
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -513,7 +519,7 @@ TEST_F(MainFormTest, ReportItemStandsBeforeTheSeparatorForAnActiveDataWindowNotM
     main_form_->WindowCheck();
     EXPECT_TRUE(report->isEnabled());
 
-    QPointer<DataForm> live = main_form_->OpenRealTimeWindow("10秒");
+    QPointer<DataForm> live = OpenRun("10秒");
     ASSERT_NE(live, nullptr);
     status_.RealDataForm()->AllDataSet(Samples(kRealTimeData, 1, "0012"));
     main_form_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(live->parentWidget()));

@@ -598,4 +598,83 @@ TEST(CurvePass, StatisticsNameTheEarliestOfEqualExtremes) {
     EXPECT_DOUBLE_EQ(r.average, 30.0 / 6);
 }
 
+// A clock set back during a real-time run: the dates go back once and run on. Each stretch is
+// drawn as the pass draws it alone, nothing joins the two, and the statistics take the shown
+// samples of both (the later stretch's numbers follow the earlier's). With the index the same.
+TEST(CurvePass, DatesThatGoBackAreDrawnStretchByStretch) {
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<int> level(0, 40);
+    Samples before;
+    Samples after;
+    for (int i = 0; i < 600; ++i) {
+        before.dates.push_back(46000 + i / 1440.0);
+        before.values.push_back(level(rng));
+        before.marks.push_back(i == 0 ? 1 : 0);
+    }
+    // Set back by 200 minutes: the second stretch begins inside the first and ends past it.
+    for (int i = 0; i < 400; ++i) {
+        after.dates.push_back(46000 + (400 + i) / 1440.0 + 1e-4);
+        after.values.push_back(level(rng));
+        after.marks.push_back(i == 0 ? 1 : 0);
+    }
+    Samples both = before;
+    both.dates.insert(both.dates.end(), after.dates.begin(), after.dates.end());
+    both.values.insert(both.values.end(), after.values.begin(), after.values.end());
+    both.marks.insert(both.marks.end(), after.marks.begin(), after.marks.end());
+    const std::vector<std::size_t> descents = {600};
+    RangeIndex index;
+    index.Build(both.values);
+
+    const double minute = 1 / 1440.0;
+    const View views[] = {
+        {46000, 46000 + 800 * minute, 2 * minute},                   // everything
+        {46000 + 450 * minute, 46000 + 550 * minute, 0.3 * minute},  // where both overlap
+        {46000 + 700 * minute, 46000 + 780 * minute, minute},        // the later stretch only
+        {46000 + 10 * minute, 46000 + 300 * minute, 7 * minute},     // the earlier stretch only
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.start);
+        CurvePass::Result alone_before;
+        CurvePass::Result alone_after;
+        CurvePass::Run(InputFor(before, v), alone_before);
+        CurvePass::Run(InputFor(after, v), alone_after);
+        const RangeIndex* indexes[] = {nullptr, &index};
+        for (const RangeIndex* with : indexes) {
+            CurvePass::Input in = InputFor(both, v);
+            in.descents = &descents;
+            in.index = with;
+            CurvePass::Result r;
+            CurvePass::Run(in, r);
+            std::vector<QLineF> lines = alone_before.lines;
+            lines.insert(lines.end(), alone_after.lines.begin(), alone_after.lines.end());
+            std::vector<QPointF> points = alone_before.points;
+            points.insert(points.end(), alone_after.points.begin(), alone_after.points.end());
+            EXPECT_EQ(r.lines, lines);
+            EXPECT_EQ(r.points, points);
+
+            // The statistics by hand over the shown samples of both stretches.
+            std::size_t smallest = 0, largest = 0, count = 0, first = 0, last = 0;
+            double sum = 0;
+            for (std::size_t k = 1; k <= both.dates.size(); ++k) {
+                const double d = both.dates[k - 1];
+                const double x = both.values[k - 1];
+                if (d < v.start || d > v.end) {
+                    continue;
+                }
+                first = first == 0 ? k : first;
+                last = k;
+                smallest = smallest == 0 || x < both.values[smallest - 1] ? k : smallest;
+                largest = largest == 0 || x > both.values[largest - 1] ? k : largest;
+                sum += x;
+                ++count;
+            }
+            EXPECT_EQ(r.first_shown, first);
+            EXPECT_EQ(r.last_shown, last);
+            EXPECT_EQ(r.smallest, smallest);
+            EXPECT_EQ(r.largest, largest);
+            EXPECT_NEAR(r.average, sum / static_cast<double>(count), 1e-12);
+        }
+    }
+}
+
 }  // namespace

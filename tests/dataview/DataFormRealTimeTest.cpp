@@ -64,9 +64,11 @@ class DataFormRealTimeTest : public DataFormTest {
   protected:
     DataFormRealTimeTest() { clock_.SetNow(kRunStart); }
 
-    // A window measuring at the interval; no logger is connected, so its requests go nowhere
-    // and the samples are handed in through Run().
+    // A window measuring at the interval. A logger is there as far as the run can tell, but no
+    // device answers: the window's requests go nowhere and the samples are handed in through
+    // Run(). (With no logger at all a run ends at its first request.)
     DataForm* Start(const QString& interval, const QString& journal = {}) {
+        status_.Presence().MarkConnected();
         auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         forms_.push_back(form);
         form->SetSaveFlow([this](QWidget*, SettingsStore&, const DataSet&, QString*) {
@@ -367,6 +369,11 @@ TEST_F(DataFormRealTimeTest, AClockSetBackIsToldMarkedAndTheRunGoesOn) {
     EXPECT_LE(form->ShownStart(), data.dates.back());
     EXPECT_GE(form->ShownEnd(), data.dates.back());
     form->FlushGraphs();
+    // The graphs draw the samples after the change: the newest is shown and a point starts them.
+    const GraphDrawing& drawing = form->Graph(0)->Drawing();
+    EXPECT_EQ(drawing.curve.last_shown, 40u);
+    EXPECT_FALSE(drawing.curve.points.empty());
+    EXPECT_TRUE(drawing.curve.HasStatistics());
     EXPECT_TRUE(SaveScreenshot(*form, "DataForm-realtime-clock-set-back"));
     // Ended, the window keeps the dates as taken (a save writes them so).
     form->RealEnd();

@@ -362,6 +362,31 @@ TEST_F(DataViewModelTest, RealTimeSampleUpdatesExtremesInformationAndCount) {
     EXPECT_EQ(appended.count(), static_cast<int>(n - 1));
 }
 
+// The computer's clock set back during a run: the sample keeps its true date, the model notes
+// where the dates go back, the fit spans the earliest to the latest date, and the nearest sample
+// is found in the later stretch too.
+TEST_F(DataViewModelTest, RealTimeSampleDatedBeforeTheOneBeforeStartsAStretch) {
+    DataSet first = Samples(1, kRealTimeData);
+    model_.Load(first);
+    EXPECT_TRUE(model_.Descents().empty());
+    const double dates[] = {kStart + 10 * kSecond, kStart - 60 * kSecond, kStart - 50 * kSecond};
+    for (double date : dates) {
+        DataSet taken = Samples(1, kRealTimeData);
+        taken.dates = {date};
+        ASSERT_TRUE(model_.AppendSample(taken));
+    }
+    EXPECT_EQ(model_.Descents(), std::vector<std::size_t>{2});
+    model_.RunCommand(GraphCommand::Fit);
+    EXPECT_LE(model_.ShownDates().low, kStart - 60 * kSecond);
+    EXPECT_GE(model_.ShownDates().high, kStart + 10 * kSecond);
+    const DataViewModel::Plot plot{kStart, model_.ShownDates(), {0, 100}};
+    EXPECT_EQ(model_.NearestSample({-49 * kSecond, 0}, plot), 4u);
+    EXPECT_EQ(model_.NearestSample({9 * kSecond, 0}, plot), 2u);
+    // Loaded again (as a saved run is opened), the dates are in order and nothing goes back.
+    model_.Load(Samples(5, kDownloadedData));
+    EXPECT_TRUE(model_.Descents().empty());
+}
+
 TEST_F(DataViewModelTest, RealTimeStopsTakingSamplesAtTheRunLimit) {
     model_.Load(Samples(500000, kRealTimeData));
     DataSet taken = Samples(1, kRealTimeData);

@@ -88,6 +88,7 @@ class DataWindowAccessibilityTest : public DataFormTest {
         auto* form = new DataForm(DataFormPartsOf(status_, frontend_), settings_);
         forms_.push_back(form);
         form->SetSaveFlow([](QWidget*, SettingsStore&, const DataSet&, QString*) { return true; });
+        status_.Presence().MarkConnected();  // a logger as far as the run can tell
         form->RealStart(QStringLiteral("10秒"));
         DataSet first = Downloaded(30);
         first.data_form_type = kRealTimeData;

@@ -238,6 +238,41 @@ TEST(GraphNavigation, NearestSampleIndex) {
     EXPECT_EQ(GraphNavigation::NearestSampleIndex({}, centre, 0, all), 0u);
 }
 
+// Dates that go back once (a clock set back during a run): samples 1–10 on days 100–109, samples
+// 11–20 on days 104.25–113.25. The nearest sample of either stretch is found, the earliest on a
+// tie; without the descents the halving would miss the second stretch.
+TEST(GraphNavigation, NearestSampleAcrossDatesThatGoBack) {
+    std::vector<double> dates;
+    for (int k = 0; k < 10; ++k) {
+        dates.push_back(100 + k);
+    }
+    for (int k = 0; k < 10; ++k) {
+        dates.push_back(104.25 + k);
+    }
+    const std::vector<std::size_t> descents = {10};
+    const Range all{90, 120};
+    struct Case {
+        const char* name;
+        double t;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"before both: the first sample", 95, 1},
+        {"only the first stretch near", 101.1, 2},
+        {"the second stretch nearer", 105.2, 12},
+        {"the first stretch nearer", 105.1, 6},
+        {"equally near both: the earlier sample", 106.125, 7},
+        {"past the first stretch: the second's", 112.3, 19},
+        {"after both: the last sample", 119, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GraphNavigation::NearestSampleIndex(dates, 100, c.t - 100, all, &descents),
+                  c.expected);
+    }
+    EXPECT_EQ(GraphNavigation::NearestSampleIndex(dates, 0, 150, all, &descents), 0u);
+}
+
 // Many samples on equal dates (runs of them across every hundredth sample too): a date on a run
 // names its first sample; a date between two runs names the last of the earlier run, or the first
 // of the later one when that is strictly nearer.

@@ -27,7 +27,9 @@ class RealTimeRecorderTest : public testing::Test, public CoreRig<> {
   protected:
     RealTimeRecorderTest() : CoreRig(1) {
         clock.SetNow(start_);
-        // No logger is recorded, so requests go nowhere; the samples are handed in by hand.
+        // A logger as far as the runs can tell, but no device answers: requests go nowhere and
+        // the samples are handed in by hand.
+        status.Presence().MarkConnected();
     }
 
     static std::vector<DataChannel> Sample(double t) { return {{11, {t}}, {13, {50}}, {14, {10}}}; }

@@ -226,6 +226,7 @@ class JournalDesktopRecovery : public DataFormTest {
             return save_result_;
         });
         form->SetJournalPath(RealTimeJournal::NewPath(folder_));
+        status_.Presence().MarkConnected();  // a logger as far as the run can tell
         form->RealStart(QStringLiteral("2秒"));
         DataSet first = Downloaded(1);
         first.data_form_type = kRealTimeData;
