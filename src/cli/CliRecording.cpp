@@ -359,23 +359,12 @@ struct RealTimeOptions {
 
 // A duration as --interval writes one ("30s", "10m"): its milliseconds, when it is one.
 std::optional<std::int64_t> DurationOf(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype digits = 0;
-    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') {
-        ++digits;
-    }
-    if (digits == 0 || digits > 9) {
+    const auto read = RecordSetupRules::ReadIntervalText(text);
+    if (!read) {
         return std::nullopt;
     }
-    const std::int64_t value = t.left(digits).toLongLong();
-    const QString unit = t.mid(digits).trimmed().toLower();
-    if (unit == u"s" || unit == u"sec" || unit == StatusWord(0)) {
-        return value * 1000;
-    }
-    if (unit == u"m" || unit == u"min" || unit == StatusWord(1)) {
-        return value * 60 * 1000;
-    }
-    return std::nullopt;
+    const std::int64_t value = read->second;
+    return read->first == RecordSetupRules::kMinutes ? value * 60 * 1000 : value * 1000;
 }
 
 // "90 s", "10 min", "1 min 30 s": a span of the monotonic clock as a person reads it.

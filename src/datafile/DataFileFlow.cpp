@@ -169,6 +169,21 @@ QString OpeningMessage(const std::vector<std::pair<QString, Opening>>& files) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
+// Runs a PDF save dialog: the name chosen with ".pdf" added where it lacks it, or empty when the
+// dialog was cancelled or the longer name, which exists, is not to be replaced. The dialog asked
+// about the name it returned; a name made longer here is asked about here.
+QString ChosenPdfPath(QWidget* parent, QFileDialog& dialog) {
+    const QString chosen = FirstPath(RunFileDialog(dialog));
+    if (chosen.isEmpty()) {
+        return QString();
+    }
+    const QString path = ReportPathFor(chosen);
+    if (path != chosen && QFileInfo::exists(path) && !AskYesNo(parent, ReplaceQuestionText(path))) {
+        return QString();
+    }
+    return path;
+}
+
 }  // namespace
 
 QString AskPdfFileName(QWidget* parent, const QString& title, const QString& proposed_path) {
@@ -183,16 +198,7 @@ QString AskPdfFileName(QWidget* parent, const QString& title, const QString& pro
     const QFileInfo proposed(proposed_path);
     dialog.setDirectory(proposed.absolutePath());
     dialog.selectFile(proposed.fileName());
-    const QString chosen = FirstPath(RunFileDialog(dialog));
-    if (chosen.isEmpty()) {
-        return QString();
-    }
-    const QString path = ReportPathFor(chosen);
-    // The dialog asked about the name it returned; a name made longer here is asked about here.
-    if (path != chosen && QFileInfo::exists(path) && !AskYesNo(parent, ReplaceQuestionText(path))) {
-        return QString();
-    }
-    return path;
+    return ChosenPdfPath(parent, dialog);
 }
 
 void SetDataFileFlowUser(DataFileFlowUser user) {
@@ -207,16 +213,10 @@ QString AskReportFileName(QWidget* parent, SettingsStore& settings, const QStrin
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(proposed_name);
-    const QString chosen = FirstPath(RunFileDialog(dialog));
-    if (chosen.isEmpty()) {
-        return QString();
+    const QString path = ChosenPdfPath(parent, dialog);
+    if (!path.isEmpty()) {
+        StoreDirPath(settings, path);
     }
-    const QString path = ReportPathFor(chosen);
-    // The dialog asked about the name it returned; a name made longer here is asked about here.
-    if (path != chosen && QFileInfo::exists(path) && !AskYesNo(parent, ReplaceQuestionText(path))) {
-        return QString();
-    }
-    StoreDirPath(settings, path);
     return path;
 }
 

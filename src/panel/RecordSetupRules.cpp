@@ -180,8 +180,7 @@ void SelectIntervalUnit(HardStatus& record, int unit) {
         FieldValue::Integer(SelectedIntervalValue(unit, value, MinimumIntervalSeconds(record)));
 }
 
-std::optional<std::pair<int, int>> ParseIntervalText(const QString& text,
-                                                     int minimum_interval_seconds) {
+std::optional<std::pair<int, int>> ReadIntervalText(const QString& text) {
     const QString t = text.trimmed();
     qsizetype digits = 0;
     while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') {
@@ -199,10 +198,19 @@ std::optional<std::pair<int, int>> ParseIntervalText(const QString& text,
     } else if (word == StatusWord(kMinutes) || word == u"m" || word == u"min") {
         unit = kMinutes;
     }
-    if (unit < 0 || !Offered(unit, value, minimum_interval_seconds)) {
+    if (unit < 0) {
         return std::nullopt;
     }
     return std::pair{unit, value};
+}
+
+std::optional<std::pair<int, int>> ParseIntervalText(const QString& text,
+                                                     int minimum_interval_seconds) {
+    const auto read = ReadIntervalText(text);
+    if (!read || !Offered(read->first, read->second, minimum_interval_seconds)) {
+        return std::nullopt;
+    }
+    return read;
 }
 
 void ApplyAlarmDefaults(HardStatus& record) {

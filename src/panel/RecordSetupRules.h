@@ -47,8 +47,11 @@ int SelectedIntervalValue(int unit, int value, int minimum_interval_seconds);
 // unit options of the dialog do.
 void SelectIntervalUnit(HardStatus& record, int unit);
 
-// Parses an interval text such as "10秒", "5分", "10s", "5m", "10sec" or "5min" into
-// (unit, value); std::nullopt when the list of that unit does not offer it.
+// Reads an interval text such as "10秒", "5分", "10s", "5m", "10sec" or "5min" as (unit, value),
+// whatever its size; std::nullopt when it is not one.
+std::optional<std::pair<int, int>> ReadIntervalText(const QString& text);
+
+// ReadIntervalText, and std::nullopt also when the list of that unit does not offer it.
 std::optional<std::pair<int, int>> ParseIntervalText(const QString& text,
                                                      int minimum_interval_seconds);
 

@@ -3,6 +3,7 @@
 #include "platform/SafeOutput.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +13,8 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <optional>
 
 namespace {
 
@@ -31,6 +34,38 @@ QString FollowLinks(const QString& path) {
     }
     return current;
 }
+
+// While it lives, a write into a pipe whose reader has gone fails with EPIPE instead of ending the
+// program by SIGPIPE, whatever the program does with that signal elsewhere (the command line keeps
+// it for its standard output). The signal is held back for this thread only, and one raised by
+// the write is taken off again before it is let through.
+class PipeSignalHeld {
+  public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+        sigset_t pending;
+        sigemptyset(&pending);
+        was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t before_{};
+    bool was_pending_ = false;
+};
 
 void SyncFolder(const QString& folder) {
     const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,6 +216,11 @@ QString SafeOutput::MakeNamedFile(const QString& folder) {
 bool SafeOutput::Write(const char* data, std::size_t size) {
     if (fd_ < 0) {
         return false;
+    }
+    // Only a target written in place can be a pipe.
+    std::optional<PipeSignalHeld> held;
+    if (in_place_) {
+        held.emplace();
     }
     while (size > 0) {
         const ssize_t n = ::write(fd_, data, size);

@@ -147,10 +147,19 @@ TEST_F(CliOutputsTest, DownloadMarksTheLoggerOnlyOnceItsFileIsSafe) {
         {"file-size limit", Path("big.csv"), FileSizeLimit(4096), 1,
          "the file size limit was reached"},
         {"a folder", Path("a-folder"), {}, 2, "it is a folder"},
+        // Past the pipe's buffer: without care the program died by SIGPIPE, saying nothing.
+        {"a FIFO whose reader leaves early", Path("fifo"), {}, 1, "the output was closed"},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        QProcess reader;
+        if (IsFifo(c.output)) {
+            reader.start("head", {"-c", "100", c.output});
+            ASSERT_TRUE(reader.waitForStarted());
+        }
         const ProgramRun r = OnBus({"download", "-o", c.output}, c.setup);
+        reader.waitForFinished(30000);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.why)) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo(c.output).isFile());
