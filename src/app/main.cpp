@@ -1,52 +1,29 @@
-// varnel-controller: the desktop program. Starts up in a fixed order: a second instance hands
-// the data files named on its command line to the first and ends; the application state with its
-// command engine; the main window; the operation panel; the cleared logger state shown on the
-// panel; the real-time run a crash left behind; the file opening (menu, drop, command line);
-// then the 100 ms device watch.
+// varnel-controller: the desktop program. A second instance hands the data files named on its
+// command line to the first and ends. The first puts the desktop together (DesktopAssembly, in
+// its fixed order: the application state with its command engine, the main window, the
+// operation panel, the file opening, the cleared logger state shown on the panel), reopens the
+// real-time runs a crash left behind, queues the named files and starts the 100 ms device watch.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 #include <csignal>
 #include <memory>
-#include <utility>
 
-#include "app/ApplicationStatus.h"
-#include "app/FileOpenQueue.h"
-#include "app/GuiFrontend.h"
+#include "app/DesktopAssembly.h"
 #include "app/MainForm.h"
 #include "common/Identity.h"
-#include "datafile/DataFileFlow.h"
 #include "dataview/RealTimeJournal.h"
-#include "panel/PanelWorkflow.h"
-#include "panel/PindleBaseForm.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xx.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SafeOutput.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
-#include "protocol/CommandZRK02001.h"
 
 namespace {
-
-// The operation panel, a child window of the main window. The front end hands it the core's news
-// through two callbacks (enable, refresh); its real-time start opens the measuring window of the
-// main window.
-PindleBaseForm* CreatePanel(ApplicationStatus& status, PanelWorkflow& workflow, MainForm& main_form,
-                            GuiFrontend& frontend) {
-    auto* panel = new PindleBaseForm(PanelPartsOf(status, frontend), workflow);
-    panel->open_real_time_window = [&main_form](const QString& interval_text) {
-        main_form.OpenRealTimeWindow(interval_text);
-    };
-    frontend.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
-                      [panel] { panel->UpdatePindleInfomation(); });
-    QObject::connect(&main_form, &MainForm::Closed, panel, [panel] { panel->SetClosingForGood(); });
-    return panel;
-}
 
 // Paths as the user named them, made absolute against this process's folder (the instance
 // that opens them may run in another).
@@ -91,38 +68,6 @@ StartOptions ParseCommandLine(const QApplication& app) {
     return StartOptions{parser.value(sim_bus), AbsolutePaths(parser.positionalArguments())};
 }
 
-// The file opening: the menu's open flow (MainForm wraps it in the busy state and its failure
-// message), the real-time runs a crash left behind (their journals open first), drops, the
-// files of later instances and those named on this command line. The queue lives as long as
-// the caller keeps it.
-std::unique_ptr<FileOpenQueue> WireFileOpening(MainForm& main_form, SettingsStore& settings,
-                                               ProgressLogic& progress, SingleInstance& instance,
-                                               const QStringList& named_files) {
-    const auto open_window = [&main_form](DataSet data) {
-        main_form.OpenDataWindow(std::move(data));
-    };
-    main_form.SetOpenDataFileFlow([&main_form, &settings, open_window](QString* why) {
-        return OpenDataFileFlow(&main_form, settings, open_window, why);
-    });
-    // Real-time runs keep a journal each in the user's state folder; those left by runs that did
-    // not end normally (this program crashed or was killed) open again first. Only this, the
-    // first instance, gets here.
-    main_form.SetJournalFolder(RealTimeJournal::DefaultFolder());
-    QTimer::singleShot(0, &main_form, [&main_form] { main_form.RecoverJournals(); });
-    auto file_opener = std::make_unique<FileOpenQueue>(progress, open_window, &main_form);
-    FileOpenQueue* opener = file_opener.get();
-    // Dropped files that do not open pass silently; files named on a command line are reported.
-    main_form.SetFileDropHandler([opener](const QStringList& paths) { opener->Open(paths); });
-    const auto open_named = [opener](const QStringList& paths) {
-        opener->Open(paths, FileOpenQueue::Failures::Said);
-    };
-    instance.Listen(open_named);
-    if (!named_files.isEmpty()) {
-        QTimer::singleShot(0, &main_form, [open_named, named_files] { open_named(named_files); });
-    }
-    return file_opener;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -151,42 +96,17 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     std::unique_ptr<Ftd2xx> ftdi = MakeFtd2xx(options.bus);
     QtSerialPortAdapter port{PortPaths(options.bus)};
-    // The application state with its command engine (idle until the first operation). It is
-    // made before the windows so that the windows, which refer to it, are destroyed first.
-    // The front end listens first, so the windows show the core's news before anything else
-    // reacts to it.
-    GuiFrontend frontend;
-    ApplicationStatus status(settings, clock, frontend, port, *ftdi);
-    frontend.Listen(status);
-    PanelWorkflow workflow(status.Presence(), status.Record(), status);
-
-    MainForm main_form(settings);
-    frontend.SetMainForm(&main_form);
-    main_form.SetApplicationStatus(&status, &frontend);
-    QObject::connect(&main_form, &MainForm::Closed, &app, &QCoreApplication::quit,
+    // Real-time runs keep a journal each in the user's state folder; those left by runs that did
+    // not end normally (this program crashed or was killed) open again first. Only this, the
+    // first instance, gets here.
+    DesktopAssembly desktop(settings, clock, port, *ftdi, RealTimeJournal::DefaultFolder(),
+                            &instance, options.named_files);
+    QObject::connect(&desktop.Main(), &MainForm::Closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    main_form.show();
-
-    main_form.SetPanelWindow(CreatePanel(status, workflow, main_form, frontend));
-    const std::unique_ptr<FileOpenQueue> file_opener =
-        WireFileOpening(main_form, settings, status.Progress(), instance, options.named_files);
-
-    status.Presence().ClearConnectedDevice();
-    status.Protocol().ClearHardStatus();
-    frontend.UpdatePindleInfomation();
-    // The progress logic keeps its own 100 ms progress timer, idle until a progress starts.
-
-    // The device watch, every 100 ms, for the life of the program; its first tick comes after
-    // the start-up above.
-    QTimer hard_check_timer;
-    QObject::connect(&hard_check_timer, &QTimer::timeout, [&] { status.CheckDevicePresence(); });
-    hard_check_timer.start(ApplicationStatus::kWatchIntervalMs);
+    desktop.Start();
     const int result = QApplication::exec();
-    hard_check_timer.stop();
     // Closing the main window ended every shown run; a window still waiting for its first sample
-    // is hidden and was not asked, so its run ends here, while the panel is still there to hear.
-    if (RealTimeWindow* running = status.RealDataForm()) {
-        running->RealEnd();
-    }
+    // is hidden and was not asked, so its run ends here.
+    desktop.Finish();
     return result;
 }

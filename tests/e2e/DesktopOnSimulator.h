@@ -1,7 +1,8 @@
-// The desktop program as main.cpp puts it together (application state, main window, operation
-// panel, device watch, file opening by drop), over the real serial stack to varnel-logger-sim on
-// a simulated bus in a temporary folder. Message boxes are noted and answered; the file dialogs
-// of the open and save flow are answered with a path the test sets.
+// The desktop program put together and started as the program does it (DesktopAssembly: the
+// application state, main window, operation panel, file opening, device watch), over the real
+// serial stack to varnel-logger-sim on a simulated bus in a temporary folder. Message boxes are
+// noted and answered; the file dialogs of the open and save flow are answered with a path the
+// test sets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,19 +21,15 @@
 
 #include "app/ApplicationStatus.h"
 #include "app/ChainResult.h"
-#include "app/FileOpenQueue.h"
-#include "app/GuiFrontend.h"
-#include "app/MainForm.h"
+#include "app/DesktopAssembly.h"
 #include "datafile/DataFileFlow.h"
 #include "dataview/DataForm.h"
-#include "panel/PanelWorkflow.h"
 #include "panel/PindleBaseForm.h"
 #include "panel/RealStartForm.h"
 #include "platform/Clock.h"
 #include "platform/Ftd2xxSimulated.h"
 #include "platform/QtSerialPortAdapter.h"
 #include "platform/SettingsStore.h"
-#include "protocol/CommandZRK02001.h"
 #include "support/BoxAnswerer.h"
 #include "support/CoreWait.h"
 #include "support/EventLoop.h"
@@ -41,28 +38,8 @@
 class DesktopOnSimulator : public testing::Test {
   protected:
     DesktopOnSimulator() {
-        frontend_.Listen(status_);
-        frontend_.SetMainForm(&main_form_);
-        main_form_.SetApplicationStatus(&status_, &frontend_);
-        main_form_.SetJournalFolder(dir_.filePath("state"));
-        main_form_.SetFileDropHandler([this](const QStringList& paths) { files_.Open(paths); });
-        main_form_.show();
-        auto* panel = new PindleBaseForm(PanelPartsOf(status_, frontend_), workflow_);
-        panel->open_real_time_window = [this](const QString& interval_text) {
-            main_form_.OpenRealTimeWindow(interval_text);
-        };
-        panel_ = panel;
-        frontend_.SetPanel([panel](bool enabled) { panel->setEnabled(enabled); },
-                           [panel] { panel->UpdatePindleInfomation(); });
-        main_form_.SetPanelWindow(panel);
-        status_.Presence().ClearConnectedDevice();
-        status_.Protocol().ClearHardStatus();
-        frontend_.UpdatePindleInfomation();
-
         QObject::connect(&status_.Chain(), &OperationChain::OperationChainEnded, &status_,
                          [this](const ChainResult& result) { chains_.push_back(result); });
-        QObject::connect(&device_watch_, &QTimer::timeout, &status_,
-                         [this] { status_.CheckDevicePresence(); });
 
         // The save dialog picks save_path_; a replace question is answered Yes; the flow's
         // messages are noted.
@@ -73,16 +50,13 @@ class DesktopOnSimulator : public testing::Test {
         user.ask_yes_no = [](QWidget*, const QString&) { return true; };
         user.show_message = [this](QWidget*, const QString& text) { flow_messages_ << text; };
         SetDataFileFlowUser(std::move(user));
+        desktop_.Start();
     }
 
-    // The panel goes with the main window before the core: nothing may reach it on the way out.
+    // As the program ends: the watch stops and a run still waiting for its first sample ends.
     ~DesktopOnSimulator() override {
-        device_watch_.stop();
         box_answer_.Stop();
-        if (RealTimeWindow* running = status_.RealDataForm()) {
-            running->RealEnd();
-        }
-        frontend_.SetPanel(nullptr, nullptr);
+        desktop_.Finish();
         SetDataFileFlowUser({});
     }
 
@@ -100,9 +74,8 @@ class DesktopOnSimulator : public testing::Test {
         ASSERT_TRUE(ServeEventsUntil(done, bound_ms)) << "not done within " << bound_ms << " ms";
     }
 
-    // Watches the bus until the logger is read and the panel's button is ready.
+    // Waits until the device watch has read the logger and the panel's button is ready.
     void WaitUntilConnected(QAbstractButton* button) {
-        device_watch_.start(100);
         ASSERT_TRUE(WaitUntilLoggerRead(status_, kCoreBoundMs)) << "no logger read";
         // The panel's own state may follow the read a moment later.
         ServeUntil([&] { return button->isEnabled(); });
@@ -182,14 +155,14 @@ class DesktopOnSimulator : public testing::Test {
     SystemClock clock_;
     QtSerialPortAdapter port_{PortPaths(bus_)};
     Ftd2xxSimulated ftdi_{bus_};
-    GuiFrontend frontend_;
-    ApplicationStatus status_{settings_, clock_, frontend_, port_, ftdi_};
-    PanelWorkflow workflow_{status_.Presence(), status_.Record(), status_};
-    MainForm main_form_{settings_};
-    FileOpenQueue files_{status_.Progress(),
-                         [this](const DataSet& data) { main_form_.OpenDataWindow(data); }};
-    QWidget* panel_ = nullptr;
-    QTimer device_watch_;
+    DesktopAssembly desktop_{settings_, clock_, port_, ftdi_, dir_.filePath("state")};
+    GuiFrontend& frontend_ = desktop_.Frontend();
+    ApplicationStatus& status_ = desktop_.Status();
+    MainForm& main_form_ = desktop_.Main();
+    FileOpenQueue& files_ = desktop_.Files();
+    PindleBaseForm* panel_ = desktop_.Panel();
+    // Runs from start-up on, as in the program.
+    QTimer& device_watch_ = desktop_.DeviceWatch();
     BoxAnswerer box_answer_;
     QStringList& boxes_ = box_answer_.Texts();
     std::vector<ChainResult> chains_;
