@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "app/LoggerPresence.h"
 #include "app/LoggerRecord.h"
@@ -101,7 +102,11 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
     void OpenDataWindow(const DataSet& data) override { Q_EMIT DataSetReady(data); }
 
     // --- A real-time recorder's measurements (MeasurementRequester) ---
-    void SetRealDataForm(RealTimeWindow* window) override { real_data_form_ = window; }
+    void SetRealDataForm(RealTimeWindow* window) override {
+        if (std::exchange(real_data_form_, window) != window) {
+            Q_EMIT RealTimeRunChanged();
+        }
+    }
     RealTimeWindow* RealDataForm() const override { return real_data_form_; }
     void RequestMeasurement(bool first) override;
     void EndMeasurements() override;
@@ -113,6 +118,8 @@ class ApplicationStatus final : public QObject, public ProtocolHost, public Meas
   Q_SIGNALS:
     // A data set is ready for a new data window.
     void DataSetReady(const DataSet& data);
+    // A real-time run began or ended (RealDataForm changed).
+    void RealTimeRunChanged();
 
   private:
     // A failure to reach the logger, with the program that holds the port named when one does.

@@ -59,6 +59,11 @@ MainForm::MainForm(SettingsStore& settings, QWidget* parent)
 }
 
 MainForm::~MainForm() {
+    // The child windows go after this body, with the menus already gone: a run they end on the
+    // way is not to reach this window any more.
+    if (app_ != nullptr) {
+        disconnect(app_, nullptr, this, nullptr);
+    }
     if (panel_ != nullptr) {
         panel_->removeEventFilter(this);
     }
@@ -140,7 +145,13 @@ void MainForm::SetApplicationStatus(ApplicationStatus* app, Frontend* frontend) 
         connect(&app_->Chain(), &OperationChain::OperationChainEnded, this,
                 &MainForm::CloseIfPending);
         connect(&app_->Progress(), &ProgressLogic::ProgressClosed, this, &MainForm::CloseIfPending);
+        connect(app_, &ApplicationStatus::RealTimeRunChanged, this, &MainForm::UpdateSettingItem);
     }
+    UpdateSettingItem();
+}
+
+void MainForm::UpdateSettingItem() {
+    menu_sub_[1][0]->setEnabled(app_ == nullptr || app_->RealDataForm() == nullptr);
 }
 
 void MainForm::changeEvent(QEvent* event) {

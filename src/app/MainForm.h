@@ -56,8 +56,8 @@ class MainForm final : public QMainWindow {
     void SetOpenDataFileFlow(std::function<bool()> flow);
     void SetOpenDataFileFlow(std::function<bool(QString* why)> flow);
 
-    // One window check: "設定" enabled only while no real-time run; the Window menu rebuilt when
-    // the number of windows, the active one or a caption changed.
+    // One window check, on the window-check timer: the report item of the active window, and the
+    // Window menu rebuilt when the number of windows, the active one or a caption changed.
     void WindowCheck();
     // The window list as last built: the panel (when visible) and the data windows, the active
     // window first.
@@ -128,6 +128,8 @@ class MainForm final : public QMainWindow {
     // The active child window when it is a data window.
     DataForm* ActiveDataForm() const;
     void UpdateReportItem();
+    // "設定(&S)" only while no real-time run goes on; follows the core's announcement.
+    void UpdateSettingItem();
 
     SettingsStore& settings_;
     ApplicationStatus* app_ = nullptr;

@@ -10,7 +10,8 @@
 #include "app/WindowSelectForm.h"
 
 void MainForm::WindowCheck() {
-    menu_sub_[1][0]->setEnabled(app_ == nullptr || app_->RealDataForm() == nullptr);
+    // The windows only: whether a real-time run goes on is announced by the core
+    // (UpdateSettingItem).
     UpdateReportItem();
     window_check_timer_.start(kWindowCheckMs);
     BuildWindowList();

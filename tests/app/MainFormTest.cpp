@@ -271,7 +271,7 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsMeasuring());
     EXPECT_EQ(status_.RealDataForm(), static_cast<RealTimeWindow*>(window->Recorder()));
-    main_form_->WindowCheck();
+    // At once, as the core announces the run: no window check needed.
     EXPECT_FALSE(main_form_->MenuSub(1, 0)->isEnabled());
     // Nor does a direct call open the unit dialog, and a second run is not started.
     bool dialog_opened = false;
@@ -286,10 +286,9 @@ TEST_F(MainFormTest, SettingDisabledWhileARealTimeRunIsActive) {
     EXPECT_FALSE(dialog_opened);
     EXPECT_EQ(OpenRun("10秒"), nullptr);
 
-    // Closing the window ends the run; the next check enables "設定" again.
+    // Closing the window ends the run, and "設定" is enabled again at once.
     window->parentWidget()->close();
     EXPECT_EQ(status_.RealDataForm(), nullptr);
-    main_form_->WindowCheck();
     EXPECT_TRUE(main_form_->MenuSub(1, 0)->isEnabled());
 }
 
