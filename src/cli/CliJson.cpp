@@ -12,7 +12,7 @@
 
 #include "common/DayNumber.h"
 #include "convert/Temperature.h"
-#include "dataview/DataSetInfo.h"
+#include "dataview/ChannelStatistics.h"
 #include "print/ReportTexts.h"
 
 namespace {
@@ -174,23 +174,21 @@ QJsonValue Number(double value) {
 
 QJsonObject ChannelObject(const DataChannel& channel, const std::vector<double>& dates) {
     const std::size_t count = std::min(channel.values.size(), dates.size());
-    const ChannelExtremes e =
-        count == 0 ? ChannelExtremes{0, 0, false} : FindExtremes(channel.values, 0, count - 1);
-    if (!e.found) {
-        // No sample, or every value missing.
+    const ChannelStatistics s =
+        count == 0 ? ChannelStatistics{} : StatisticsOf(channel.values, 0, count - 1);
+    if (!s.found) {
+        // No sample, or no value a reading.
         return {{"max", QJsonValue::Null},
                 {"max_at", QJsonValue::Null},
                 {"min", QJsonValue::Null},
                 {"min_at", QJsonValue::Null},
                 {"average", QJsonValue::Null}};
     }
-    const double average = ChannelAverage(channel.values, 0, count - 1);
-    return {{"max", Number(channel.values[e.largest])},
-            {"max_at", DateOf(dates[e.largest])},
-            {"min", Number(channel.values[e.smallest])},
-            {"min_at", DateOf(dates[e.smallest])},
-            {"average",
-             std::isfinite(average) ? Number(RoundToHundredths(average)) : QJsonValue::Null}};
+    return {{"max", Number(channel.values[s.largest])},
+            {"max_at", DateOf(dates[s.largest])},
+            {"min", Number(channel.values[s.smallest])},
+            {"min_at", DateOf(dates[s.smallest])},
+            {"average", Number(RoundToHundredths(s.average))}};
 }
 
 // The rows whose dates were forced into order: how many, and each run with its sample numbers

@@ -1,7 +1,7 @@
 // The curve pass of a graph: one walk over the pixel columns that reach into the shown date range,
 // finding the lowest and the highest sample of each column and drawing only the lines to those
-// two, in time order. The view statistics follow from the first and the last shown sample. With a
-// range index the extremes of a column or of the shown samples are looked up, not walked. A
+// two, in time order. The view statistics are those of the shown samples (ChannelStatistics.h).
+// With a range index the extremes of a column or of the shown samples are looked up, not walked. A
 // missing value (NaN) is never drawn: the curve breaks across it, and the sample after it starts a
 // new piece, drawn as a single point like the first sample of a segment.
 #include "dataview/CurvePass.h"
@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "common/DataSet.h"
-#include "dataview/DataSetInfo.h"
+#include "dataview/ChannelStatistics.h"
 #include "dataview/DateStretches.h"
 #include "dataview/RangeIndex.h"
 
@@ -131,66 +131,15 @@ std::size_t ColumnEnd(const double* dates, std::size_t i, std::size_t last, doub
     return closing;
 }
 
-// The extremes by the plain rule: a sample replaces an extreme only when strictly beyond it, so
-// ties keep the earliest sample; missing values take no part, and when every value is missing
-// there are no statistics. The average is ChannelAverage's.
-void PlainStatistics(const std::vector<double>& column, std::size_t first, std::size_t last,
-                     Result& out) {
-    const ChannelExtremes e = FindExtremes(column, first, last);
-    if (!e.found) {
+// The statistics of the shown samples into the result, sample numbers from 1; none when no shown
+// value is a reading.
+void SetStatistics(const ChannelStatistics& s, Result& out) {
+    if (!s.found) {
         return;
     }
-    out.smallest = e.smallest + 1;
-    out.largest = e.largest + 1;
-    out.average = ChannelAverage(column, first, last);
-}
-
-// The same result in less time over long ranges: the sum and the smallest and largest value are
-// gathered in four independent lanes (no branch, no wait on a single running total), then the
-// earliest sample holding each extreme is looked up. With a value that is missing (or infinities
-// of both signs) the lanes would not agree with the plain rule, so such ranges take the plain way;
-// a sum that overflows takes ChannelAverage's.
-void ComputeStatistics(const std::vector<double>& column, std::size_t first, std::size_t last,
-                       Result& out) {
-    const double* v = column.data() + first;
-    const std::size_t count = last - first + 1;
-    constexpr std::size_t kLanes = 4;
-    double sum[kLanes] = {0, 0, 0, 0};
-    double low[kLanes] = {v[0], v[0], v[0], v[0]};
-    double high[kLanes] = {v[0], v[0], v[0], v[0]};
-    std::size_t k = 0;
-    for (; k + kLanes <= count; k += kLanes) {
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            const double x = v[k + lane];
-            sum[lane] += x;
-            low[lane] = std::min(low[lane], x);
-            high[lane] = std::max(high[lane], x);
-        }
-    }
-    for (; k < count; ++k) {
-        sum[0] += v[k];
-        low[0] = std::min(low[0], v[k]);
-        high[0] = std::max(high[0], v[k]);
-    }
-    const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
-    if (std::isnan(total)) {
-        PlainStatistics(column, first, last, out);
-        return;
-    }
-    const double smallest_value = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
-    const double largest_value = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
-    std::size_t smallest = 0;
-    while (v[smallest] != smallest_value) {
-        ++smallest;
-    }
-    std::size_t largest = 0;
-    while (v[largest] != largest_value) {
-        ++largest;
-    }
-    out.smallest = first + smallest + 1;
-    out.largest = first + largest + 1;
-    out.average = std::isinf(total) ? ChannelAverage(column, first, last)
-                                    : total / static_cast<double>(count);
+    out.smallest = s.smallest + 1;
+    out.largest = s.largest + 1;
+    out.average = s.average;
 }
 
 // The sample the curve of the stretch lo..hi starts at: the last one before the shown start, so
@@ -203,59 +152,30 @@ std::size_t CurveStart(const double* dates, std::size_t lo, std::size_t hi, doub
     return first_at_start == lo ? lo : first_at_start - 1;
 }
 
-// The sum of the shown samples as ComputeStatistics adds them up (four lanes, the rest into the
-// first), divided by their count: the same figure to the last bit. NaN when the lanes give NaN.
-double LaneAverage(const double* values, std::size_t first, std::size_t last) {
-    const double* v = values + first;
-    const std::size_t count = last - first + 1;
-    constexpr std::size_t kLanes = 4;
-    double sum[kLanes] = {0, 0, 0, 0};
-    std::size_t k = 0;
-    for (; k + kLanes <= count; k += kLanes) {
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            sum[lane] += v[k + lane];
-        }
-    }
-    for (; k < count; ++k) {
-        sum[0] += v[k];
-    }
-    const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
-    return total / static_cast<double>(count);
-}
-
 // The statistics with the index: the extremes looked up, the average added up as without it
 // (no order of adding that skips samples gives the same rounding), or kept from the last drawing
-// when it covered the same samples of the same indexed values.
+// when it covered the same samples of the same indexed values. The index passes over missing
+// values but takes infinities as values; when one is among the shown samples its extremes are not
+// the figures, and the samples are taken as without the index.
 void IndexedStatistics(const RangeIndex& index, const std::vector<double>& values,
                        std::size_t first, std::size_t last, Result& out) {
-    double average = 0;
-    if (out.sum_stamp == index.Stamp() && out.sum_first == first && out.sum_last == last) {
-        average = out.sum_average;
-    } else {
-        // With a missing value among them the lanes would give NaN: the plain way's average.
-        const bool missing = index.MissingIn(first, last);
-        average =
-            missing ? ChannelAverage(values, first, last) : LaneAverage(values.data(), first, last);
-        if (std::isnan(average) && !missing) {
-            // Infinities of both signs: the plain rule decides, as without the index.
-            PlainStatistics(values, first, last, out);
-            return;
-        }
-        if (std::isinf(average) && !missing) {
-            average = ChannelAverage(values, first, last);  // a sum that overflowed
-        }
-        out.sum_stamp = index.Stamp();
-        out.sum_first = first;
-        out.sum_last = last;
-        out.sum_average = average;
-    }
     const RangeIndex::Extremes e = index.Query(values, first, last);
     if (!e.HasValue()) {
         return;  // every shown value is missing: no statistics
     }
+    if (std::isinf(e.largest) || std::isinf(e.smallest)) {
+        SetStatistics(StatisticsOf(values, first, last), out);
+        return;
+    }
+    if (out.sum_stamp != index.Stamp() || out.sum_first != first || out.sum_last != last) {
+        out.sum_stamp = index.Stamp();
+        out.sum_first = first;
+        out.sum_last = last;
+        out.sum_average = AverageOf(values, first, last);
+    }
     out.smallest = e.smallest_first + 1;
     out.largest = e.largest_first + 1;
-    out.average = average;
+    out.average = out.sum_average;
 }
 
 // Columns of fewer samples than this are walked even with an index: a few compares cost less than a
@@ -447,8 +367,8 @@ std::optional<Shown> DrawStretch(const Input& in, const RangeIndex* index, const
     return Shown{first, dates[i] <= end ? i : i - 1};
 }
 
-// The statistics over the shown samples of several stretches, by the plain rule: they are put
-// side by side and taken as one column (ties keep the earliest sample).
+// The statistics over the shown samples of several stretches: they are put side by side and
+// taken as one run, in sample order.
 void StretchStatistics(const std::vector<double>& values, const std::vector<Shown>& shown,
                        Result& out) {
     thread_local std::vector<double> joined;
@@ -457,8 +377,8 @@ void StretchStatistics(const std::vector<double>& values, const std::vector<Show
         joined.insert(joined.end(), values.begin() + static_cast<std::ptrdiff_t>(r.first),
                       values.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
     }
-    const ChannelExtremes e = FindExtremes(joined, 0, joined.size() - 1);
-    if (!e.found) {
+    const ChannelStatistics s = StatisticsOf(joined, 0, joined.size() - 1);
+    if (!s.found) {
         return;
     }
     const auto sample_of = [&shown](std::size_t k) {
@@ -471,9 +391,9 @@ void StretchStatistics(const std::vector<double>& values, const std::vector<Show
         }
         return std::size_t{0};
     };
-    out.smallest = sample_of(e.smallest);
-    out.largest = sample_of(e.largest);
-    out.average = ChannelAverage(joined, 0, joined.size() - 1);
+    out.smallest = sample_of(s.smallest);
+    out.largest = sample_of(s.largest);
+    out.average = s.average;
 }
 
 }  // namespace
@@ -506,7 +426,7 @@ void Run(const Input& in, Result& out) {
         if (index != nullptr) {
             IndexedStatistics(*index, *in.values, shown->first, shown->last, out);
         } else {
-            ComputeStatistics(*in.values, shown->first, shown->last, out);
+            SetStatistics(StatisticsOf(*in.values, shown->first, shown->last), out);
         }
         return;
     }

@@ -43,10 +43,11 @@ struct Result {
     std::size_t last_shown = 0;   // last such sample; 0 if none
     // With stretches, samples between the two may lie outside the shown range; the statistics
     // take only the shown ones.
-    // The view statistics over the values of first_shown..last_shown that are not missing; all 0
-    // when no sample is shown, or every shown value is missing.
-    std::size_t smallest = 0;  // sample number of the smallest value (ties: the earliest)
-    std::size_t largest = 0;   // sample number of the largest value (ties: the earliest)
+    // The view statistics of the shown samples, by the rule of ChannelStatistics.h (readings only,
+    // ties to the earliest sample, one order of adding); all 0 when no sample is shown, or no
+    // shown value is a reading.
+    std::size_t smallest = 0;  // sample number of the smallest value
+    std::size_t largest = 0;   // sample number of the largest value
     double average = 0;
 
     bool HasStatistics() const { return smallest != 0; }

@@ -49,60 +49,6 @@ QString DefaultFileName(const HardStatus& info) {
            (first.IsEmpty() ? QString() : FormatDate(first.ToReal(), u"yymmdd_hhnnss"));
 }
 
-ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t first,
-                             std::size_t last) {
-    last = std::min(last, values.empty() ? 0 : values.size() - 1);
-    std::size_t i = first;
-    while (i <= last && i < values.size() && IsMissing(values[i])) {
-        ++i;
-    }
-    if (i > last || i >= values.size()) {
-        return {first, first, false};
-    }
-    ChannelExtremes e{i, i, true};
-    for (++i; i <= last; ++i) {
-        // A missing value is never greater or smaller than a number.
-        if (values[i] > values[e.largest]) {
-            e.largest = i;
-        }
-        if (values[i] < values[e.smallest]) {
-            e.smallest = i;
-        }
-    }
-    return e;
-}
-
-double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last) {
-    double sum = 0.0;
-    double largest = 0.0;  // the largest magnitude, for a sum that overflows
-    std::size_t count = 0;
-    for (std::size_t i = first; i <= last; ++i) {
-        const double v = values[i];
-        if (!IsMissing(v)) {
-            sum += v;
-            largest = std::max(largest, std::fabs(v));
-            ++count;
-        }
-    }
-    if (count == 0) {
-        return kMissingValue;
-    }
-    if (std::isinf(sum) && std::isfinite(largest)) {
-        // Every value is finite but the sum is not: each value scaled by the same power of two
-        // to below 1, so that the sum stays below the count, and the average scaled back.
-        int exponent = 0;
-        std::frexp(largest, &exponent);
-        double scaled = 0.0;
-        for (std::size_t i = first; i <= last; ++i) {
-            if (!IsMissing(values[i])) {
-                scaled += std::ldexp(values[i], -exponent);
-            }
-        }
-        return std::ldexp(scaled / static_cast<double>(count), exponent);
-    }
-    return sum / static_cast<double>(count);
-}
-
 namespace {
 
 // Catalogue keys of the forced dates' texts.

@@ -1,6 +1,7 @@
 // What a data window makes of its data set, without the window: dates kept in the date domain
 // and non-decreasing, the information copy's first/last dates and count, the caption, the
-// default file name and the extremes of each channel.
+// default file name, and the samples whose dates were forced into order said in words. The
+// statistics of a channel are in ChannelStatistics.h.
 #pragma once
 
 #include <QString>
@@ -25,23 +26,6 @@ QString DataCaption(int data_form_type, const HardStatus& info);
 
 // The name proposed for saving: recognition name, "_", first sample date as yymmdd_hhnnss.
 QString DefaultFileName(const HardStatus& info);
-
-// 0-based indices of the largest and the smallest value of a column; ties keep the earliest.
-// Missing values take no part; `found` is false when every value of the run is missing (the
-// indices are then `first`).
-struct ChannelExtremes {
-    std::size_t largest = 0;
-    std::size_t smallest = 0;
-    bool found = true;
-};
-ChannelExtremes FindExtremes(const std::vector<double>& values, std::size_t first,
-                             std::size_t last);
-
-// The average of the values of values[first..last] (0-based, first <= last < size) that are not
-// missing, summed in sample order so that every place that shows an average shows the same
-// digits; NaN when every one is missing. Values so large that their sum would overflow are
-// summed scaled down by a power of two, which changes no digit of a sum that does not.
-double ChannelAverage(const std::vector<double>& values, std::size_t first, std::size_t last);
 
 // The samples whose dates were forced into order, in a language (Language as int): "91 samples
 // were dated before an earlier sample … : samples 12–102 (lines 22–112), sample 200 (line 210)

@@ -19,8 +19,8 @@ constexpr double kAutoScrollMargin = 2.5;
 
 constexpr std::size_t kCommandCount = static_cast<std::size_t>(GraphCommand::DateRight) + 1;
 
-// The fitted value range of a column: around its extremes, or around 0 when every value is
-// missing (an empty graph, no statistics).
+// The fitted value range of a column: around its extremes, or around 0 when no value is a reading
+// (an empty graph, no statistics).
 GraphNavigation::Range FittedValues(const std::vector<double>& values, const ChannelExtremes& e) {
     if (!e.found) {
         return GraphNavigation::FitValues(0, 0);
@@ -37,8 +37,9 @@ void DataViewModel::Load(DataSet data_set) {
     descents_.clear();  // a loaded data set has its dates in order
     const std::size_t n = data_.SampleCount();
     data_.marks.resize(n, 0);
+    // A sample a channel holds no value for is missing, not a 0 reading.
     for (DataChannel& channel : data_.channels) {
-        channel.values.resize(n, 0.0);
+        channel.values.resize(n, kMissingValue);
     }
     if (n > 0) {
         const Range dates = GraphNavigation::FitDates(data_.dates.front(), data_.dates.back());
@@ -50,7 +51,7 @@ void DataViewModel::Load(DataSet data_set) {
         ChannelRecord record;
         record.kind = channel.kind;
         if (n > 0) {
-            record.extremes = FindExtremes(channel.values, 0, n - 1);
+            record.extremes = StatisticsOf(channel.values, 0, n - 1);
             const Range values = FittedValues(channel.values, record.extremes);
             record.shown_bottom = values.low;
             record.shown_top = values.high;
@@ -269,21 +270,8 @@ bool DataViewModel::AppendSample(const DataSet& taken) {
     for (std::size_t c = 0; c < data_.channels.size(); ++c) {
         const std::vector<double>& from = taken.channels[c].values;
         std::vector<double>& values = data_.channels[c].values;
-        values.push_back(from.empty() ? 0.0 : from.back());
-        // Ties keep the earliest sample; a column without a value so far starts at this one.
-        ChannelExtremes& e = channels_[c].extremes;
-        if (!e.found) {
-            if (!IsMissing(values.back())) {
-                e = ChannelExtremes{n - 1, n - 1, true};
-            }
-        } else {
-            if (values.back() > values[e.largest]) {
-                e.largest = n - 1;
-            }
-            if (values.back() < values[e.smallest]) {
-                e.smallest = n - 1;
-            }
-        }
+        values.push_back(from.empty() ? kMissingValue : from.back());
+        TakeIn(channels_[c].extremes, values, n - 1);
         channels_[c].index.Extend(values);
     }
     HardStatus& info = data_.hard_stat;

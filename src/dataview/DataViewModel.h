@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/DataSet.h"
+#include "dataview/ChannelStatistics.h"
 #include "dataview/DataSetInfo.h"
 #include "dataview/GraphNavigation.h"
 #include "dataview/RangeIndex.h"
@@ -91,8 +92,9 @@ class DataViewModel final : public QObject {
 
     // --- The data set ---
     // Takes a data set in as the window holds it: dates clamped and non-decreasing, information
-    // dates and count set, every column and the marks cut to the sample count. The first view
-    // fits every sample; file data counts as saved, other data not.
+    // dates and count set, every column and the marks cut to the sample count (a column short of
+    // it is filled with missing values, the marks with 0). The first view fits every sample; file
+    // data counts as saved, other data not.
     void Load(DataSet data_set);
     const DataSet& Data() const { return data_; }
     const std::vector<ChannelRecord>& Channels() const { return channels_; }
@@ -156,9 +158,9 @@ class DataViewModel final : public QObject {
     // The room kept for a run given back once it has ended.
     void GiveBackRoom();
     // Takes in the newest sample of `taken` (its last date, and the last value of each channel,
-    // 0 for a channel without values): one more sample, the extremes, the information record's
-    // last date and count, unsaved. False, and nothing taken, when `taken` holds no sample or
-    // the window holds a whole run already.
+    // missing for a channel without values): one more sample, the extremes, the information
+    // record's last date and count, unsaved. False, and nothing taken, when `taken` holds no sample
+    // or the window holds a whole run already.
     bool AppendSample(const DataSet& taken);
     // The view a moving real-time window asks for: its dates, and each channel's running
     // extremes with a margin around them.

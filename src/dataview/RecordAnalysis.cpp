@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dataview/ChannelStatistics.h"
+
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
@@ -254,18 +256,12 @@ class ExcursionWalk {
     Excursion run_;
 };
 
-// The channel's first highest and first lowest finite value and the sum of its finite values.
-struct Extremes {
-    std::size_t highest = 0;
-    std::size_t lowest = 0;
-    double sum = 0;
-};
-
-// What follows from the walk: the shares of time, the extremes with their dates, the average, the
-// spread (a second pass over the deviations: stable where the sum of squares less the squared sum
-// would cancel), the MKT of a temperature channel and the verdict.
+// What follows from the walk: the shares of time, the extremes with their dates and the average
+// (ChannelStatistics.h, as every place shows them), the spread (a second pass over the
+// deviations: stable where the sum of squares less the squared sum would cancel), the MKT of a
+// temperature channel and the verdict.
 void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t have,
-                   const ChannelLimits& limits, const Extremes& e, ChannelAnalysis& a) {
+                   const ChannelLimits& limits, const ChannelStatistics& s, ChannelAnalysis& a) {
     a.seconds_counted = a.seconds_above + a.seconds_below + a.seconds_in_range;
     if (a.seconds_counted > 0) {
         a.share_above = a.seconds_above / a.seconds_counted;
@@ -277,50 +273,43 @@ void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t 
     } else {
         a.verdict = a.excursions.empty() ? LimitVerdict::kWithinLimits : LimitVerdict::kOutOfLimits;
     }
-    if (a.sample_count == 0) {
+    if (!s.found) {
         return;
     }
     const double* values = channel.values.data();
-    a.maximum = values[e.highest];
-    a.maximum_date = data.dates[e.highest];
-    a.minimum = values[e.lowest];
-    a.minimum_date = data.dates[e.lowest];
+    a.maximum = values[s.largest];
+    a.maximum_date = data.dates[s.largest];
+    a.minimum = values[s.smallest];
+    a.minimum_date = data.dates[s.smallest];
+    a.average = s.average;
     const auto count = static_cast<double>(a.sample_count);
-    a.average = e.sum / count;
     double squares = 0;
     for (std::size_t i = 0; i < have; ++i) {
         const double v = values[i];
-        if (std::isfinite(v)) {
+        if (IsReading(v)) {
             const double d = v - a.average;
             squares += d * d;
         }
     }
     a.standard_deviation = std::sqrt(squares / count);
-    if (!std::isfinite(a.average) || !std::isfinite(a.standard_deviation)) {
-        // Values so large that their sum or their squared deviations overflow (near 1e300): the
-        // same two passes over the values scaled by a power of two to below 1, scaled back.
+    if (!std::isfinite(a.standard_deviation)) {
+        // Values so large that their squared deviations overflow (near 1e300): the deviations of
+        // the values scaled by a power of two to below 1, and the spread scaled back.
         int exponent = 0;
         std::frexp(std::max(std::fabs(a.maximum), std::fabs(a.minimum)), &exponent);
-        double sum = 0;
-        for (std::size_t i = 0; i < have; ++i) {
-            if (std::isfinite(values[i])) {
-                sum += std::ldexp(values[i], -exponent);
-            }
-        }
-        const double average = sum / count;
+        const double average = std::ldexp(a.average, -exponent);
         double scaled_squares = 0;
         for (std::size_t i = 0; i < have; ++i) {
-            if (std::isfinite(values[i])) {
+            if (IsReading(values[i])) {
                 const double d = std::ldexp(values[i], -exponent) - average;
                 scaled_squares += d * d;
             }
         }
-        a.average = std::ldexp(average, exponent);
         a.standard_deviation = std::ldexp(std::sqrt(scaled_squares / count), exponent);
     }
     if (IsTemperature(channel.kind)) {
         const bool fahrenheit = channel.kind == kKindTemperatureF;
-        const std::optional<double> mkt = MktCelsius(values, have, fahrenheit, e.highest, a.minimum,
+        const std::optional<double> mkt = MktCelsius(values, have, fahrenheit, s.largest, a.minimum,
                                                      a.sample_count, limits.activation_energy);
         if (mkt) {
             const double own = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
@@ -335,7 +324,11 @@ ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
     a.kind = channel.kind;
     const std::size_t n = data.dates.size();
     const std::size_t have = std::min(n, channel.values.size());
-    a.skipped_count = n - have;  // samples without a value count as not finite
+    const ChannelStatistics s =
+        have == 0 ? ChannelStatistics{} : StatisticsOf(channel.values, 0, have - 1);
+    a.sample_count = s.count;
+    // Values that are no reading, and samples without a value, are left out and counted.
+    a.skipped_count = n - s.count;
 
     const bool has_upper = limits.upper.has_value();
     const bool has_lower = limits.lower.has_value();
@@ -343,36 +336,20 @@ ChannelAnalysis AnalyseChannel(const DataSet& data, const DataChannel& channel,
     const double lower = has_lower ? *limits.lower : 0;
 
     ExcursionWalk walk(data, times, a);
-    Extremes e;
-    double high = 0;
-    double low = 0;
     const double* values = channel.values.data();
     for (std::size_t i = 0; i < have; ++i) {
         const double v = values[i];
-        if (!std::isfinite(v)) {
-            ++a.skipped_count;
+        if (!IsReading(v)) {
             walk.Close();
             continue;
         }
-        if (a.sample_count == 0) {
-            e.highest = e.lowest = i;
-            high = low = v;
-        } else if (v > high) {
-            e.highest = i;
-            high = v;
-        } else if (v < low) {
-            e.lowest = i;
-            low = v;
-        }
-        ++a.sample_count;
-        e.sum += v;
         const Side side = has_upper && v > upper   ? Side::kAbove
                           : has_lower && v < lower ? Side::kBelow
                                                    : Side::kIn;
         walk.Take(i, v, side);
     }
     walk.Close();
-    FinishChannel(data, channel, have, limits, e, a);
+    FinishChannel(data, channel, have, limits, s, a);
     return a;
 }
 

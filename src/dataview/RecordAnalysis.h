@@ -26,9 +26,10 @@
 // and the highest value, tends to the harmonic mean of the kelvin temperatures as dH goes to 0
 // and to the highest temperature as dH grows.
 //
-// Average and spread are worked out again on values scaled by a power of two where their sum or
-// their squared deviations would overflow (values near 1e300), so they are finite whenever the
-// values are.
+// Extremes and average follow the rule every place that shows them follows (ChannelStatistics.h):
+// the report shows the same figures as the graph and the list print. The spread is worked out
+// again on values scaled by a power of two where the squared deviations would overflow (values
+// near 1e300); like the average it is finite whenever the values are.
 #pragma once
 
 #include <cstddef>

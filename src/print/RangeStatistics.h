@@ -7,6 +7,7 @@
 
 #include "common/DataSet.h"
 
-// Over samples first..last (0-based, inclusive). Ties name the earliest sample. Missing values
-// are left out; a channel none of whose values in the range is there shows "—" for each figure.
+// Over samples first..last (0-based, inclusive), by the rule of ChannelStatistics.h: readings
+// only, ties to the earliest sample. A channel without a reading in the range (also one that
+// holds no value for its samples) shows "—" for each figure.
 QString RangeStatisticsText(const DataSet& data, std::size_t first, std::size_t last);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "dataview/ChannelStatistics.h"
 #include "dataview/CurvePass.h"
 #include "dataview/RangeIndex.h"
 
@@ -673,6 +674,76 @@ TEST(CurvePass, DatesThatGoBackAreDrawnStretchByStretch) {
             EXPECT_EQ(r.smallest, smallest);
             EXPECT_EQ(r.largest, largest);
             EXPECT_NEAR(r.average, sum / static_cast<double>(count), 1e-12);
+        }
+    }
+}
+
+// The view statistics are ChannelStatistics' over the shown samples, to the last bit, with the
+// index or without, whatever the values (missing, infinite, near the largest double). With dates
+// that go back, the shown samples of every stretch are taken together in sample order.
+TEST(CurvePass, StatisticsAreThoseOfTheShownSamples) {
+    std::mt19937 rng(7);
+    const auto uniform = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 300; ++round) {
+        Samples s;
+        std::vector<std::size_t> descents;
+        double date = 43000;
+        const int n = uniform(1, 600);
+        for (int k = 0; k < n; ++k) {
+            if (round % 3 == 0 && k > 0 && uniform(0, 49) == 0) {
+                date -= 0.2;
+                descents.push_back(static_cast<std::size_t>(k));
+            } else {
+                date += uniform(0, 2) / 1440.0;
+            }
+            const int odd = uniform(0, round % 2 == 0 ? 12 : 400);
+            const double huge = round % 5 == 1 ? 1.7e308 : 1;
+            s.dates.push_back(date);
+            s.values.push_back(odd == 0   ? std::numeric_limits<double>::quiet_NaN()
+                               : odd == 1 ? inf
+                               : odd == 2 ? -inf
+                                          : huge * uniform(-50, 50) / 10.0);
+            s.marks.push_back(0);
+        }
+        const auto [low, high] = std::minmax_element(s.dates.begin(), s.dates.end());
+        const double a = *low + (*high - *low) * uniform(-10, 100) / 100.0;
+        const double b = *low + (*high - *low) * uniform(-10, 110) / 100.0;
+        const View v{std::min(a, b), std::max(a, b), std::pow(10.0, uniform(-2, 2)) / 1440};
+
+        // The shown samples, in sample order, and the statistics of their values.
+        std::vector<std::size_t> shown;
+        std::vector<double> shown_values;
+        for (std::size_t k = 0; k < s.dates.size(); ++k) {
+            if (s.dates[k] >= v.start && s.dates[k] <= v.end) {
+                shown.push_back(k + 1);
+                shown_values.push_back(s.values[k]);
+            }
+        }
+        const ChannelStatistics want = shown.empty()
+                                           ? ChannelStatistics{}
+                                           : StatisticsOf(shown_values, 0, shown_values.size() - 1);
+
+        RangeIndex index;
+        index.Build(s.values);
+        const RangeIndex* indexes[] = {nullptr, &index};
+        for (const RangeIndex* with : indexes) {
+            SCOPED_TRACE(testing::Message()
+                         << "round " << round << (with ? " with" : " without") << " the index");
+            CurvePass::Input in = InputFor(s, v);
+            in.index = with;
+            in.descents = descents.empty() ? nullptr : &descents;
+            CurvePass::Result r;
+            CurvePass::Run(in, r);
+            ASSERT_EQ(r.HasStatistics(), want.found);
+            if (want.found) {
+                EXPECT_EQ(r.smallest, shown[want.smallest]);
+                EXPECT_EQ(r.largest, shown[want.largest]);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(r.average),
+                          std::bit_cast<std::uint64_t>(want.average));
+            }
         }
     }
 }

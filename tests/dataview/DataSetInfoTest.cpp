@@ -1,5 +1,5 @@
-// Data window rules without the window: date clamping, caption, default file name, extremes, and
-// the range statistics text of the print dialog.
+// Data window rules without the window: date clamping, caption, default file name, the dates
+// forced into order, and the range statistics text of the print dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,60 +33,7 @@ TEST(DataSetInfo, CaptionAndDefaultFileName) {
     EXPECT_EQ(DataCaption(kFileData, info), DataKindName(2) + " - \"run.csv\"");
 }
 
-TEST(DataSetInfo, ExtremesKeepTheEarliestOfEqualValues) {
-    const std::vector<double> values = {3, 7, 1, 7, 1, 5};
-    const ChannelExtremes all = FindExtremes(values, 0, 5);
-    EXPECT_EQ(all.largest, 1u);
-    EXPECT_EQ(all.smallest, 2u);
-    const ChannelExtremes tail = FindExtremes(values, 3, 5);
-    EXPECT_EQ(tail.largest, 3u);
-    EXPECT_EQ(tail.smallest, 4u);
-}
-
-TEST(DataSetInfo, AverageOfARangeSummedInSampleOrder) {
-    struct Case {
-        std::vector<double> values;
-        std::size_t first;
-        std::size_t last;
-        double average;
-    };
-    const std::vector<Case> cases = {
-        {{20.5, 22.25, 22.25}, 0, 2, 65.0 / 3},
-        {{1, 2, 3, 4, 100}, 1, 3, 3},  // both ends counted, the rest left out
-        {{-3.5}, 0, 0, -3.5},
-        // In sample order the 1 after 1e16 is lost and the last 1 is not: another order of the
-        // additions would give 0 or 0.5, and the shown digits would differ between places.
-        {{1e16, 1, -1e16, 1}, 0, 3, 0.25},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ChannelAverage(c.values, c.first, c.last), c.average)
-            << c.first << ".." << c.last;
-    }
-}
-
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A missing value used to be a 0.00 reading: the smallest value, and in the average. It takes no
-// part; a run with nothing but missing values has no extremes and no average.
-TEST(DataSetInfo, MissingValuesAreLeftOutOfExtremesAndAverage) {
-    const std::vector<double> values = {kNaN, 5, kNaN, -2, 7, kNaN, kNaN};
-    const ChannelExtremes all = FindExtremes(values, 0, 6);
-    EXPECT_TRUE(all.found);
-    EXPECT_EQ(all.largest, 4u);
-    EXPECT_EQ(all.smallest, 3u);
-    EXPECT_EQ(ChannelAverage(values, 0, 6), 10.0 / 3);
-    EXPECT_FALSE(FindExtremes(values, 5, 6).found);
-    EXPECT_TRUE(std::isnan(ChannelAverage(values, 5, 6)));
-    EXPECT_FALSE(FindExtremes({}, 0, 0).found);
-}
-
-// Values near the largest double used to average to infinity (their sum overflowed).
-TEST(DataSetInfo, AverageOfHugeValuesDoesNotOverflow) {
-    const std::vector<double> values = {1.5e308, 1.7e308, kNaN, 1.6e308};
-    EXPECT_DOUBLE_EQ(ChannelAverage(values, 0, 3), 1.6e308);
-    const std::vector<double> mixed = {-1.7e308, -1.7e308, 1e308};
-    EXPECT_DOUBLE_EQ(ChannelAverage(mixed, 0, 2), -0.8e308);
-}
 
 // The samples a window forces into order are named, and the runs a file's reader found (with
 // their lines) are kept as they are.

@@ -335,14 +335,14 @@ TEST_F(DataViewModelTest, RealTimeSampleUpdatesExtremesInformationAndCount) {
         const double date = kStart + static_cast<double>(n) * 10 * kSecond;
         taken.dates = {kStart, date};  // only the newest is taken
         taken.channels[0].values = {99, s.temperature};
-        taken.channels[1].values = {55};  // the dew point has no value: it counts 0
+        taken.channels[1].values = {55};  // the dew point has no value: it is missing, not 0
         ASSERT_TRUE(model_.AppendSample(taken));
         ++n;
         SCOPED_TRACE(n);
         EXPECT_EQ(model_.Data().SampleCount(), n);
         EXPECT_EQ(model_.Data().marks.size(), n);
         EXPECT_EQ(model_.Data().channels[0].values.back(), s.temperature);
-        EXPECT_EQ(model_.Data().channels[2].values.back(), 0);
+        EXPECT_TRUE(IsMissing(model_.Data().channels[2].values.back()));
         EXPECT_EQ(model_.Channels()[0].extremes.largest, s.largest);
         EXPECT_EQ(model_.Channels()[0].extremes.smallest, s.smallest);
         const HardStatus& info = model_.Data().hard_stat;
