@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -100,11 +101,43 @@ std::variant<DataSet, int> ReadForCommand(const QString& path, bool json);
 // One JSON object on standard output, as scripts read it.
 void PrintJsonObject(const QJsonObject& object);
 
-// Usage texts: the whole program, or one command.
+// A text of the command line in both its languages, said in the language in force
+// (CliLanguage::Say).
+struct SaidText {
+    const char* english = nullptr;
+    const char* japanese = nullptr;
+};
+
+// A command as the table of commands holds it (CliCommandTable.cpp).
+struct Command {
+    const char* name = nullptr;
+    // How it runs: on a session with the logger, which the caller opens and ends (the progress
+    // line ended and standard output flushed after it), or on its own.
+    int (*on_logger)(CliSession& session, const CliDeviceOptions& device,
+                     const QStringList& args) = nullptr;
+    int (*alone)(const CliDeviceOptions& device, const QStringList& args) = nullptr;
+    // True when it lays out text (the report), which needs fonts and so a GUI application.
+    bool lays_out_text = false;
+    // How the overview lists it: its synopsis, then its one-line summary (without one the
+    // synopsis stands alone). With `shares_line` the next command follows on the same line after
+    // " | ", and neither has a summary.
+    const char* synopsis = nullptr;
+    SaidText summary;
+    bool shares_line = false;
+    // Its own help (varnel-cli COMMAND --help): its usage lines and what it does.
+    SaidText help;
+};
+
+// Every command, in the order the overview lists them.
+std::span<const Command> AllCommands();
+// The command of that name, or nullptr when there is none.
+const Command* FindCommand(QStringView name);
+// Whether the command named `name` needs a GUI application; asked before any application exists.
+bool NeedsGuiApplication(const char* name);
+
+// Usage texts: the whole program (the overview), or one command (the overview for a name that is
+// no command).
 QString Usage();
 QString CommandUsage(const QString& command);
-// True for the commands that talk to a logger.
-bool NeedsLogger(const QString& command);
-bool IsCommand(const QString& command);
 
 }  // namespace CliCommands

@@ -49,36 +49,6 @@ int UsageError(const QString& problem) {
     return CliCommands::kUsage;
 }
 
-int RunCommand(CliSession& session, const CliDeviceOptions& device, const QString& command,
-               const QStringList& args) {
-    using namespace CliCommands;
-    if (command == u"info") {
-        return Info(session, args);
-    }
-    if (command == u"download") {
-        return Download(session, args, device.port_path);
-    }
-    if (command == u"start" || command == u"reserve") {
-        return Start(session, args, command == u"reserve");
-    }
-    if (command == u"stop") {
-        return Stop(session, args);
-    }
-    if (command == u"set-clock") {
-        return SetClock(session, args);
-    }
-    if (command == u"set-id") {
-        return SetId(session, args);
-    }
-    if (command == u"set-mode") {
-        return SetMode(session, args);
-    }
-    if (command == u"set-interval") {
-        return SetInterval(session, args);
-    }
-    return RealTime(session, args, device.port_path);
-}
-
 // The options before the command, taken off the front of args: the device to use and how to
 // answer questions; or the exit status when they end the program (--help, a usage error).
 std::variant<CliDeviceOptions, int> TakeDeviceOptions(QStringList& args) {
@@ -130,29 +100,18 @@ std::variant<CliDeviceOptions, int> TakeDeviceOptions(QStringList& args) {
     return device;
 }
 
-// A command: its own help, the commands that need no logger, or a session on the logger.
-int RunCommandLine(const CliDeviceOptions& device, const QString& command,
+// A command: its own help, a command that runs on its own, or a session on the logger.
+int RunCommandLine(const CliDeviceOptions& device, const CliCommands::Command& command,
                    const QStringList& args) {
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        PrintOut(CliCommands::CommandUsage(command));
+        PrintOut(CliCommands::CommandUsage(QString::fromLatin1(command.name)));
         return CliCommands::kSuccess;
     }
-    if (command == u"doctor") {
-        const int status = CliCommands::Doctor(device, args);
-        FinishStandardOutput();
-        return status;
-    }
-    if (command == u"recover") {
-        return CliCommands::Recover(args);
-    }
-    if (command == u"report") {
-        return CliCommands::Report(args);
-    }
-    if (!CliCommands::NeedsLogger(command)) {
-        return CliCommands::Inspect(args);
+    if (command.alone != nullptr) {
+        return command.alone(device, args);
     }
     CliSession session(device);
-    const int status = RunCommand(session, device, command, args);
+    const int status = command.on_logger(session, device, args);
     EndProgressLine();
     FinishStandardOutput();
     return status;
@@ -179,7 +138,7 @@ const char* CommandWord(int argc, char* argv[]) {
 // GUI application, on the offscreen platform unless another is asked for (a terminal without a
 // display has none); every other command runs without one.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
-    if (std::strcmp(CommandWord(argc, argv), "report") == 0) {
+    if (CliCommands::NeedsGuiApplication(CommandWord(argc, argv))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
@@ -218,11 +177,12 @@ int Run(int argc, char* argv[]) {
     if (args.isEmpty()) {
         return UsageError(Say("no command given", "コマンドがありません"));
     }
-    const QString command = args.takeFirst();
-    if (!CliCommands::IsCommand(command)) {
-        return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(command));
+    const QString name = args.takeFirst();
+    const CliCommands::Command* command = CliCommands::FindCommand(name);
+    if (command == nullptr) {
+        return UsageError(Say("unknown command %1", "不明なコマンド %1").arg(name));
     }
-    return RunCommandLine(std::get<CliDeviceOptions>(device), command, args);
+    return RunCommandLine(std::get<CliDeviceOptions>(device), *command, args);
 }
 
 }  // namespace
