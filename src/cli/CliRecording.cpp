@@ -18,6 +18,7 @@
 #include "cli/CliLanguage.h"
 #include "cli/CliLiveOutput.h"
 #include "cli/CliOutput.h"
+#include "common/DayNumber.h"
 #include "common/Format.h"
 #include "common/LeadingNumber.h"
 #include "common/TempMode.h"
@@ -346,7 +347,7 @@ namespace {
 // How long an unattended run rides out a logger that does not answer, unless told otherwise.
 constexpr std::int64_t kDefaultGiveUpAfterMs = 10 * 60 * 1000;
 // The longest --give-up-after: a day.
-constexpr std::int64_t kLongestGiveUpAfterMs = 24 * 60 * 60 * 1000;
+constexpr std::int64_t kLongestGiveUpAfterMs = kMillisecondsPerDay;
 
 // What realtime was asked for on the command line.
 struct RealTimeOptions {

@@ -36,10 +36,6 @@ std::optional<QString> TakeNumber(CliArgs& args, const QString& name,
     return std::nullopt;
 }
 
-bool IsTemperature(int kind) {
-    return kind == kKindTemperatureC || kind == kKindTemperatureF;
-}
-
 // The caption of a data file's report: the data window's caption, its kind named in the
 // command line's language.
 QString CaptionOf(const DataSet& data) {

@@ -24,6 +24,11 @@ enum ValueKind : int {
     kKindDewPointF = 15,
 };
 
+// Whether a value kind is a temperature (in Celsius or Fahrenheit), not a dew point.
+inline bool IsTemperature(int kind) {
+    return kind == kKindTemperatureC || kind == kKindTemperatureF;
+}
+
 // DataFormType: what kind of data a window holds.
 enum DataFormType : int { kDownloadedData = 0, kRealTimeData = 1, kFileData = 2 };
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 // Days from 1970-01-01 of a proleptic Gregorian date (month 1..12, any day number).
 constexpr std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     y -= m <= 2 ? 1 : 0;

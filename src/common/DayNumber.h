@@ -5,6 +5,11 @@
 #include <QDateTime>
 #include <cstdint>
 
+// A day number's unit in seconds, minutes and milliseconds.
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+inline constexpr std::int64_t kMinutesPerDay = kSecondsPerDay / 60;
+inline constexpr std::int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+
 struct DateTimeParts {
     int year = 1899;
     int month = 12;

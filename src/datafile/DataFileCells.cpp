@@ -30,8 +30,6 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 // Adds the digits from p on to `value` (which may wrap when there are too many: the caller counts
 // them) and returns where they stop.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& value) {

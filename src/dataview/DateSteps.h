@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/DayNumber.h"
+
 // One entry of the step table: a unit in days (a second, a minute, an hour, a day, a month counted
 // as 30 days, a year counted as 365 days) and a count of units.
 struct DateStep {
@@ -18,8 +20,8 @@ struct DateStep {
 
 namespace DateSteps {
 
-inline constexpr double kSecond = 1.0 / 86400;
-inline constexpr double kMinute = 1.0 / 1440;
+inline constexpr double kSecond = 1.0 / kSecondsPerDay;
+inline constexpr double kMinute = 1.0 / kMinutesPerDay;
 inline constexpr double kHour = 1.0 / 24;
 inline constexpr double kDay = 1.0;
 inline constexpr double kMonth = 30.0;

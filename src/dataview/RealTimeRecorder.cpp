@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/DayNumber.h"
 #include "common/LeadingNumber.h"
 #include "dataview/DataSetInfo.h"
 #include "platform/Clock.h"
@@ -41,11 +42,11 @@ void RealTimeRecorder::RealStart(const QString& interval_text) {
     const double v = LeadingNumber(QStringView(interval_text));
     interval_number_ = static_cast<int>(v);
     if (interval_text.contains(StatusWord(1))) {
-        interval_ = v / 1440;
+        interval_ = v / kMinutesPerDay;
         interval_minutes_ = 1;
         interval_ms_ = std::llround(v * 60000);
     } else {
-        interval_ = v / 86400;
+        interval_ = v / kSecondsPerDay;
         interval_minutes_ = 0;
         interval_ms_ = std::llround(v * 1000);
     }
@@ -65,8 +66,9 @@ void RealTimeRecorder::WatchClock() {
     }
     // Where the local time would be had nobody touched the clock; whole milliseconds, so that
     // the rounding of day numbers never passes for a change.
-    const double expected = seen_local + static_cast<double>(monotonic - *seen) / 86400000;
-    const std::int64_t moved_ms = std::llround((local - expected) * 86400000);
+    const double expected =
+        seen_local + static_cast<double>(monotonic - *seen) / kMillisecondsPerDay;
+    const std::int64_t moved_ms = std::llround((local - expected) * kMillisecondsPerDay);
     if (local >= seen_local && std::abs(moved_ms) <= kClockChangeMs) {
         return;
     }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/DayNumber.h"
+#include "convert/Temperature.h"
 #include "dataview/ChannelStatistics.h"
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kZeroCelsiusInKelvin = 273.15;
 // An interval longer than this many median intervals is a gap.
 constexpr double kGapFactor = 10.0;
@@ -89,17 +90,8 @@ SampleTimes TimesOf(const DataSet& data) {
     return t;
 }
 
-bool IsTemperature(int kind) {
-    return kind == kKindTemperatureC || kind == kKindTemperatureF;
-}
-
 double CelsiusOf(double value, bool fahrenheit) {
-    if (!fahrenheit) {
-        return value;
-    }
-    const double celsius = (value - 32.0) * 5.0 / 9.0;
-    // Past about 1e307 the product overflows where the quotient does not.
-    return std::isfinite(celsius) ? celsius : (value - 32.0) / 9.0 * 5.0;
+    return fahrenheit ? FahrenheitToCelsius(value) : value;
 }
 
 // (1 - exp(-z)) / z for z >= 0, without losing digits as z goes to 0 (where it is 1 - z/2).
@@ -312,7 +304,7 @@ void FinishChannel(const DataSet& data, const DataChannel& channel, std::size_t 
         const std::optional<double> mkt = MktCelsius(values, have, fahrenheit, s.largest, a.minimum,
                                                      a.sample_count, limits.activation_energy);
         if (mkt) {
-            const double own = fahrenheit ? *mkt * 9.0 / 5.0 + 32.0 : *mkt;
+            const double own = fahrenheit ? CelsiusToFahrenheit(*mkt) : *mkt;
             a.mean_kinetic_temperature = std::clamp(own, a.minimum, a.maximum);
         }
     }

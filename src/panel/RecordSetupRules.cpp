@@ -35,8 +35,8 @@ constexpr int kLongestMinutes = 240;
 constexpr int kFallbackInterval = 10;
 
 // The latest reservation is searched from 26 to 31 days ahead, minute by minute.
-constexpr int kFirstSearchMinute = 26 * 24 * 60;
-constexpr int kLastSearchMinute = 31 * 24 * 60;
+constexpr int kFirstSearchMinute = 26 * kMinutesPerDay;
+constexpr int kLastSearchMinute = 31 * kMinutesPerDay;
 
 bool Is(const FieldValue& value, double number) {
     return value.IsNumber() && value.ToReal() == number;

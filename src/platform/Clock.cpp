@@ -34,6 +34,6 @@ std::uint32_t ManualClock::TickMilliseconds() {
 }
 
 void ManualClock::Pass(double seconds) {
-    now_ += seconds / 86400;
+    now_ += seconds / kSecondsPerDay;
     monotonic_ += std::llround(seconds * 1000);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/DayNumber.h"
 #include "common/Format.h"
 #include "dataview/CurvePass.h"
 #include "dataview/DateSteps.h"
@@ -19,7 +20,6 @@ namespace ReportGraph {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // Room for the value labels on the left and the two lines of date labels below, in mm.
 constexpr double kLeftRoom = 16.0;
 constexpr double kRightRoom = 2.0;
@@ -248,7 +248,7 @@ void Draw(ReportSheet& sheet, const QRectF& area_mm, const Input& in) {
     m.days = span.latest - span.earliest;
     m.descents = &descents;
     if (!(m.days > 0)) {
-        m.days = 1 / kSecondsPerDay;
+        m.days = 1.0 / kSecondsPerDay;
     }
     m.range = RangeOf(a, in.limits);
 

@@ -7,6 +7,7 @@
 #include "common/Format.h"
 #include "convert/Sensirion.h"
 #include "convert/SorelCorrectionModule.h"
+#include "convert/Temperature.h"
 #include "platform/ShiftJisCodec.h"
 #include "protocol/CommandZRK02001.h"
 #include "protocol/ReplyText.h"
@@ -199,7 +200,7 @@ bool CommandZRK02001::ParseAlarm(const QString& d, bool upper) {
     hard_status_[upper ? HardStatusField::UpperAlarmC : HardStatusField::LowerAlarmC] =
         FieldValue::Real(t);
     hard_status_[upper ? HardStatusField::UpperAlarmF : HardStatusField::LowerAlarmF] =
-        FieldValue::Real(t * 1.8 + 32);
+        FieldValue::Real(CelsiusToFahrenheit(t));
     return true;
 }
 

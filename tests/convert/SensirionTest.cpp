@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "convert/Sensirion.h"
 
@@ -72,6 +73,10 @@ TEST(Temperature, UnitConversionsAndRounding) {
     EXPECT_EQ(CelsiusToFahrenheit(15), 59.0);
     EXPECT_EQ(CelsiusToFahrenheit(15), 59.0);
     EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(-40), -40.0);
+    // The largest doubles convert to Celsius without overflowing.
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_DOUBLE_EQ(FahrenheitToCelsius(largest), largest / 9 * 5);
+    EXPECT_DOUBLE_EQ(FahrenheitToCelsius(-largest), -largest / 9 * 5);
     const std::pair<double, double> rounding[] = {
         {0.125, 0.13}, {-0.125, -0.12}, {24.994168, 24.99}, {-40.585, -40.58},
         {0.0, 0.0},    {1.005, 1.0}};  // 1.005 is 1.00499… in binary; this rounding works on the

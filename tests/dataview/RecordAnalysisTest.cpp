@@ -159,6 +159,12 @@ TEST(RecordAnalysis, MktIsExactForEveryActivationEnergy) {
         EXPECT_GE(*f.mean_kinetic_temperature, f.minimum) << dh;
         EXPECT_LE(*f.mean_kinetic_temperature, f.maximum) << dh;
     }
+    // So does the MKT of Fahrenheit values near the largest double, which convert to Celsius
+    // without overflowing.
+    const ChannelAnalysis huge = AnalyseOne(OneChannel(kKindTemperatureF, {1.7e308, 1e308}));
+    ASSERT_TRUE(huge.mean_kinetic_temperature);
+    EXPECT_GE(*huge.mean_kinetic_temperature, 1e308);
+    EXPECT_LE(*huge.mean_kinetic_temperature, 1.7e308);
 }
 
 // Values near 1e300 used to have a spread of infinity (their squared deviations overflowed),

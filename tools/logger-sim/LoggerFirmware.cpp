@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // Day numbers carry about a microsecond of rounding at today's dates; an event this close to its
 // time counts as due, so that advancing by exactly the remaining time always reaches it.
 constexpr double kDueTolerance = 1e-3;

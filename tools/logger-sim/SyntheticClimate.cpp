@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/DayNumber.h"
 #include "convert/Sensirion.h"
 
 namespace SyntheticClimate {
@@ -43,7 +44,7 @@ ClimateReading At(double day_number) {
     // Warmest in mid-afternoon, coolest before dawn; humidity moves the other way.
     const double daily = std::sin(kTwoPi * (day_fraction - 0.375));
     const double weekly = std::sin(kTwoPi * day_number / 7.3);
-    const std::int64_t second = std::llround(day_number * 86400.0);
+    const std::int64_t second = std::llround(day_number * kSecondsPerDay);
     ClimateReading reading;
     reading.temperature_c = 21.0 + 5.0 * daily + 2.0 * weekly + 0.05 * Noise(second, 0);
     reading.humidity = 55.0 - 12.0 * daily + 6.0 * weekly + 0.3 * Noise(second, 1);

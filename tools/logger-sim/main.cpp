@@ -199,7 +199,8 @@ PreloadedRecording ReadPreload(const QCommandLineParser& parser, const Options& 
     recording.running = parser.isSet(options.preload_running);
     const double samples = static_cast<double>(recording.loops) * LoggerFirmware::kMemorySamples +
                            recording.write_position;
-    recording.start = std::floor(start_clock * 86400.0 - samples * interval->Seconds()) / 86400.0;
+    recording.start =
+        std::floor(start_clock * kSecondsPerDay - samples * interval->Seconds()) / kSecondsPerDay;
     if (parser.isSet(options.preload_start)) {
         const auto parsed = ParseDateTimeText(parser.value(options.preload_start));
         if (!parsed) {
